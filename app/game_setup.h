@@ -1,0 +1,19 @@
+#pragma once
+// What both executables share: loading the game's content and starting the game in a world.
+
+#include <string>
+
+#include "engine/world.h"
+
+namespace app {
+
+// Loads sprites, routes and every room layout from the asset folder. Throws engine::LoadError.
+void load_assets(engine::Assets& assets, const std::string& asset_dir = CRYSTAL_ASSET_DIR);
+
+// Points the progress store at the host's save directory and enters the first room (or `room`).
+void start_game(engine::World& world, const std::string& room = "");
+
+// The player leaves the game: the progress is written, death count first.
+void save_on_exit();
+
+}  // namespace app

@@ -1,0 +1,92 @@
+#include "engine/entity.h"
+
+#include <cmath>
+#include <iostream>
+#include <numbers>
+#include <set>
+
+#include "engine/draw.h"
+#include "engine/numbers.h"
+#include "engine/path.h"
+#include "engine/sprite.h"
+#include "engine/world.h"
+
+namespace engine {
+
+const Fields::Field* Fields::find(std::string_view name) const {
+    for (const Field& f : list_)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+void Entity::set_direction(double d) {
+    d = std::fmod(d, 360.0);
+    direction_ = d < 0 ? d + 360.0 : d;
+}
+
+double Entity::hspeed() const {
+    return lengthdir_x(speed_, direction_);
+}
+double Entity::vspeed() const {
+    return lengthdir_y(speed_, direction_);
+}
+
+void Entity::set_velocity(double h, double v) {
+    speed_ = std::hypot(h, v);
+    // A stopped entity keeps its last direction, so a later speed goes the same way.
+    if (speed_ > 0) set_direction(point_direction(0, 0, h, v));
+}
+
+void Entity::path_start(const Path& p, double speed, PathEnd end, bool absolute) {
+    path_ = &p;
+    path_speed = speed;
+    path_end_action = end;
+    path_position = 0;
+    const Vec2 start = p.at(0);
+    if (absolute) {
+        path_offset_x_ = path_offset_y_ = 0;
+        x = start.x;
+        y = start.y;
+    } else {
+        path_offset_x_ = x - start.x;
+        path_offset_y_ = y - start.y;
+    }
+}
+
+void Entity::path_start(std::string_view name, double speed, PathEnd end, bool absolute) {
+    path_start(world().path(name), speed, end, absolute);
+}
+
+// An unknown sprite name is a content fault: say so once per name and draw nothing.
+static const Sprite* lookup_sprite(const World& w, std::string_view name) {
+    if (name.empty()) return nullptr;
+    const Sprite* s = w.sprite(name);
+    if (!s) {
+        static std::set<std::string, std::less<>> told;
+        if (told.insert(std::string(name)).second)
+            std::cerr << "crystal: unknown sprite '" << name << "'\n";
+    }
+    return s;
+}
+
+void Entity::set_sprite(std::string_view name) {
+    sprite_ = lookup_sprite(world(), name);
+}
+
+void Entity::set_mask(std::string_view name) {
+    mask_ = lookup_sprite(world(), name);
+}
+
+void Entity::on_draw(DrawList& d) {
+    draw_self(d);
+}
+
+void Entity::draw_self(DrawList& d) const {
+    if (!sprite_) return;
+    int f = static_cast<int>(std::floor(frame));
+    f %= sprite_->frames;
+    if (f < 0) f += sprite_->frames;
+    d.sprite(SpriteDraw{sprite_, f, x, y, sx, sy, angle, alpha, tint});
+}
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+// Number helpers shared by every kind: the step tolerance, angles and distances.
+
+namespace engine {
+
+// Opacity and similar values move in steps of 0.01 or 0.05; sums of such steps miss 0 and 1
+// by rounding, so every comparison against a target goes through these.
+inline constexpr double step_tolerance = 1e-6;
+bool reached(double value, double target);  // |value - target| within the tolerance
+bool below(double value, double target);    // value < target, and not reached
+bool above(double value, double target);    // value > target, and not reached
+
+double lengthdir_x(double length, double direction_deg);
+double lengthdir_y(double length, double direction_deg);
+// Direction from (x1, y1) to (x2, y2) in degrees 0..360, counter-clockwise, y down.
+double point_direction(double x1, double y1, double x2, double y2);
+double point_distance(double x1, double y1, double x2, double y2);
+
+}  // namespace engine

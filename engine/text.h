@@ -1,0 +1,18 @@
+#pragma once
+// Small text helpers for the content parsers: splitting lines into words, reading numbers.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Splits at spaces and tabs; a '#' starts a comment that runs to the end of the line.
+std::vector<std::string_view> words(std::string_view line);
+std::optional<double> parse_number(std::string_view s);
+std::optional<long> parse_whole(std::string_view s);
+std::vector<std::string_view> lines(std::string_view text);
+std::optional<std::string> read_file(const std::string& path);
+
+}  // namespace engine

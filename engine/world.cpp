@@ -1,0 +1,393 @@
+#include "engine/world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "engine/error.h"
+#include "engine/geometry.h"
+#include "engine/numbers.h"
+#include "engine/text.h"
+
+namespace engine {
+
+namespace {
+
+// Creation values that every entity has; anything else is one of the kind's own fields.
+bool apply_value(Entity& e, std::string_view name, std::string_view text) {
+    auto num = parse_number(text);
+    struct Builtin {
+        const char* name;
+        double Entity::*member;
+    };
+    static const Builtin builtins[] = {
+        {"sx", &Entity::sx},
+        {"sy", &Entity::sy},
+        {"angle", &Entity::angle},
+        {"alpha", &Entity::alpha},
+        {"depth", &Entity::depth},
+        {"frame", &Entity::frame},
+        {"frame_speed", &Entity::frame_speed},
+    };
+    for (const Builtin& b : builtins) {
+        if (name != b.name) continue;
+        if (!num) return false;
+        e.*(b.member) = *num;
+        return true;
+    }
+    if (name == "visible") {
+        if (!num) return false;
+        e.visible = *num != 0;
+        return true;
+    }
+    Fields fields;
+    e.describe(fields);
+    const Fields::Field* f = fields.find(name);
+    if (!f) return false;
+    if (f->s) {
+        *f->s = std::string(text);
+        return true;
+    }
+    if (!num) return false;
+    if (f->d) *f->d = *num;
+    if (f->i) *f->i = static_cast<int>(*num);
+    if (f->b) *f->b = *num != 0;
+    return true;
+}
+
+Transform transform_of(const Entity& e, const Sprite& s) {
+    return Transform{e.x, e.y, s.origin_x, s.origin_y, e.sx, e.sy, e.angle};
+}
+
+bool usable(const Entity* e) {
+    return e->alive() && !e->frozen();
+}
+
+}  // namespace
+
+void Assets::load(const std::string& dir, RoomOrder order) {
+    sprites.load_file(dir + "/sprites/sprites.table");
+    paths.load_file(dir + "/paths.table");
+    rooms = std::move(order);
+    for (const RoomDef& r : rooms.all()) {
+        const std::string file = dir + "/rooms/" + r.name + ".room";
+        auto text = read_file(file);
+        if (!text) throw LoadError(file + ": cannot read the room layout");
+        Layout layout = parse_layout(*text, file);
+        // Check every creation value against a bare instance of its kind.
+        for (const Placement& p : layout.placements) {
+            auto probe = Kinds::find(p.kind)->make();
+            for (auto& [name, value] : p.values)
+                if (!apply_value(*probe, name, value))
+                    throw LoadError(where(file, p.line) + "kind '" + p.kind + "' has no value '" +
+                                    name + "' that takes '" + value + "'");
+        }
+        layouts.emplace(r.name, std::move(layout));
+    }
+}
+
+World::World(const Assets& assets, Host host, std::uint64_t seed)
+    : assets_(assets), host_(host), random_(seed) {}
+
+World::~World() {
+    clear_room();
+}
+
+void World::frame() {
+    if (pending_room_) {
+        const RoomDef* r = pending_room_;
+        pending_room_ = nullptr;
+        enter_room(*r);
+    }
+    for (auto& e : entities_) {
+        e->xprevious = e->x;
+        e->yprevious = e->y;
+    }
+    run_timers();
+    run_input();
+    run_steps();
+    run_motion();
+    run_overlaps();
+    run_draw();
+    input_.clear_edges();
+    sweep();
+    ++frame_count_;
+}
+
+void World::goto_room(std::string_view name) {
+    const RoomDef* r = assets_.rooms.find(name);
+    if (!r) {
+        std::cerr << "crystal: no room named '" << name << "'\n";
+        return;
+    }
+    pending_room_ = r;
+}
+
+void World::goto_next_room() {
+    if (!room_) return;
+    if (const RoomDef* r = assets_.rooms.next(room_->name)) pending_room_ = r;
+}
+
+void World::clear_room() {
+    for (auto& e : entities_) e->alive_ = false;
+    entities_.clear();
+    by_id_.clear();
+}
+
+void World::enter_room(const RoomDef& room) {
+    clear_room();
+    room_ = &room;
+    auto it = assets_.layouts.find(room.name);
+    if (it != assets_.layouts.end()) {
+        for (const Placement& p : it->second.placements) {
+            Entity& e = create(*Kinds::find(p.kind), p.x, p.y);
+            for (auto& [name, value] : p.values) apply_value(e, name, value);
+        }
+    }
+    for (RoomStartHook hook : RoomStarts::of(room.name)) hook(*this);
+}
+
+Entity& World::create(const KindInfo& kind, double x, double y) {
+    std::unique_ptr<Entity> owned = kind.make();
+    Entity& e = *owned;
+    e.kind_ = &kind;
+    e.world_ = this;
+    e.id_ = next_id_++;
+    e.x = e.xstart = e.xprevious = x;
+    e.y = e.ystart = e.yprevious = y;
+    if (!kind.sprite.empty()) e.set_sprite(kind.sprite);
+    entities_.push_back(std::move(owned));
+    by_id_[e.id_] = &e;
+    e.on_create();
+    return e;
+}
+
+void World::remove(Entity& e) {
+    if (!e.alive_) return;
+    e.alive_ = false;
+    by_id_.erase(e.id_);
+    e.on_remove();
+}
+
+void World::remove(EntityId id) {
+    if (Entity* e = find(id)) remove(*e);
+}
+
+Entity* World::find(EntityId id) const {
+    auto it = by_id_.find(id);
+    return it == by_id_.end() ? nullptr : it->second;
+}
+
+std::vector<Entity*> World::each(const KindInfo& k) const {
+    std::vector<Entity*> out;
+    for (auto& e : entities_)
+        if (usable(e.get()) && e->kind_->is_a(k)) out.push_back(e.get());
+    return out;
+}
+
+Entity* World::first(const KindInfo& k) const {
+    for (auto& e : entities_)
+        if (usable(e.get()) && e->kind_->is_a(k)) return e.get();
+    return nullptr;
+}
+
+int World::count(const KindInfo& k) const {
+    int n = 0;
+    for (auto& e : entities_)
+        if (usable(e.get()) && e->kind_->is_a(k)) ++n;
+    return n;
+}
+
+std::vector<Entity*> World::all() const {
+    std::vector<Entity*> out;
+    for (auto& e : entities_)
+        if (e->alive_) out.push_back(e.get());
+    return out;
+}
+
+std::vector<Entity*> World::snapshot() const {
+    std::vector<Entity*> out;
+    out.reserve(entities_.size());
+    for (auto& e : entities_)
+        if (usable(e.get())) out.push_back(e.get());
+    return out;
+}
+
+bool World::overlaps(const Entity& a, const Entity& b) const {
+    const Sprite* ma = a.mask();
+    const Sprite* mb = b.mask();
+    if (!ma || !mb || ma->shapes.empty() || mb->shapes.empty()) return false;
+    const Transform ta = transform_of(a, *ma), tb = transform_of(b, *mb);
+    std::vector<PlacedShape> pb;
+    pb.reserve(mb->shapes.size());
+    for (const Shape& s : mb->shapes) pb.push_back(place(s, tb));
+    for (const Shape& s : ma->shapes) {
+        const PlacedShape p = place(s, ta);
+        const Box box = bounds(p);
+        for (const PlacedShape& q : pb)
+            if (box.intersects(bounds(q)) && overlap(p, q)) return true;
+    }
+    return false;
+}
+
+Entity* World::overlapping(const Entity& self, const KindInfo& k) const {
+    for (auto& e : entities_)
+        if (e.get() != &self && usable(e.get()) && e->kind_->is_a(k) && overlaps(self, *e))
+            return e.get();
+    return nullptr;
+}
+
+bool World::contains_point(const Entity& e, double px, double py) const {
+    const Sprite* m = e.mask();
+    if (!m) return false;
+    const Transform t = transform_of(e, *m);
+    for (const Shape& s : m->shapes)
+        if (contains(place(s, t), Vec2{px, py})) return true;
+    return false;
+}
+
+void World::freeze_all_except(const Entity& keep) {
+    for (auto& e : entities_)
+        if (e.get() != &keep) e->frozen_ = true;
+}
+
+void World::unfreeze_all() {
+    for (auto& e : entities_) e->frozen_ = false;
+}
+
+void World::unfreeze_kind(const KindInfo& k) {
+    for (auto& e : entities_)
+        if (e->kind_->is_a(k)) e->frozen_ = false;
+}
+
+bool World::set_value(Entity& e, std::string_view name, std::string_view text) {
+    return apply_value(e, name, text);
+}
+
+void World::run_timers() {
+    for (Entity* e : snapshot()) {
+        for (int i = 0; i < timer_count; ++i) {
+            if (!usable(e)) break;
+            int& t = e->timers[static_cast<std::size_t>(i)];
+            if (t <= 0) continue;
+            if (--t == 0) {
+                t = -1;
+                e->on_timer(i);
+            }
+        }
+    }
+}
+
+void World::run_input() {
+    const auto list = snapshot();
+    auto each_usable = [&](auto&& fn) {
+        for (Entity* e : list)
+            if (usable(e)) fn(*e);
+    };
+    for (std::size_t k = 0; k < key_count; ++k)
+        if (input_.key_pressed[k])
+            each_usable([&](Entity& e) { e.on_key_press(static_cast<Key>(k)); });
+    for (std::size_t k = 0; k < key_count; ++k)
+        if (input_.key_held[k]) each_usable([&](Entity& e) { e.on_key_held(static_cast<Key>(k)); });
+    if (input_.left_pressed) {
+        each_usable([](Entity& e) { e.on_left_press(); });
+        const double px = input_.pointer_x, py = input_.pointer_y;
+        each_usable([&](Entity& e) {
+            if (contains_point(e, px, py)) e.on_left_press_self();
+        });
+    }
+    if (input_.left_held) each_usable([](Entity& e) { e.on_left_hold(); });
+    if (input_.left_released) each_usable([](Entity& e) { e.on_left_release(); });
+    if (input_.right_pressed) each_usable([](Entity& e) { e.on_right_press(); });
+}
+
+void World::run_steps() {
+    for (Entity* e : snapshot())
+        if (usable(e)) e->on_step();
+}
+
+void World::move(Entity& e) {
+    if (e.path_) {
+        const double len = e.path_->length();
+        if (len <= 0) {
+            e.path_ = nullptr;
+        } else {
+            double pos = e.path_position + e.path_speed / len;
+            bool done = false;
+            if (pos >= 1 || pos < 0) {
+                switch (e.path_end_action) {
+                    case PathEnd::restart:
+                        pos -= std::floor(pos);
+                        break;
+                    case PathEnd::stop:
+                        pos = std::clamp(pos, 0.0, 1.0);
+                        done = true;
+                        break;
+                    case PathEnd::reverse:
+                        pos = pos >= 1 ? 2 - pos : -pos;
+                        pos = std::clamp(pos, 0.0, 1.0);
+                        e.path_speed = -e.path_speed;
+                        break;
+                }
+            }
+            e.path_position = pos;
+            const Vec2 p = e.path_->at(pos);
+            e.x = p.x + e.path_offset_x_;
+            e.y = p.y + e.path_offset_y_;
+            if (done) {
+                e.path_ = nullptr;
+                e.path_speed = 0;
+            }
+        }
+    } else {
+        if (e.gravity != 0)
+            e.set_velocity(e.hspeed() + lengthdir_x(e.gravity, e.gravity_direction),
+                           e.vspeed() + lengthdir_y(e.gravity, e.gravity_direction));
+        if (e.speed_ != 0) {
+            e.x += e.hspeed();
+            e.y += e.vspeed();
+        }
+    }
+    if (e.sprite_ && e.frame_speed != 0) {
+        e.frame += e.frame_speed;
+        const double n = e.sprite_->frames;
+        if (e.frame >= n || e.frame < 0) e.frame -= std::floor(e.frame / n) * n;
+    }
+}
+
+void World::run_motion() {
+    for (Entity* e : snapshot())
+        if (usable(e)) move(*e);
+}
+
+void World::run_overlaps() {
+    const auto list = snapshot();
+    for (Entity* e : list) {
+        if (e->overlap_kinds_.empty()) continue;
+        for (const KindInfo* k : e->overlap_kinds_) {
+            for (Entity* o : list) {
+                if (!usable(e)) break;
+                if (o == e || !usable(o) || !o->kind_->is_a(*k)) continue;
+                if (overlaps(*e, *o)) e->on_overlap(*o);
+            }
+        }
+    }
+}
+
+void World::run_draw() {
+    draw_list_.clear(room_ ? room_->background : black);
+    std::vector<Entity*> shown;
+    for (Entity* e : snapshot())
+        if (e->visible) shown.push_back(e);
+    // Deeper entities first; equal depths in creation order.
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const Entity* a, const Entity* b) { return a->depth > b->depth; });
+    for (Entity* e : shown)
+        if (usable(e)) e->on_draw(draw_list_);
+}
+
+void World::sweep() {
+    std::erase_if(entities_, [](const std::unique_ptr<Entity>& e) { return !e->alive_; });
+}
+
+}  // namespace engine

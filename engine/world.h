@@ -1,0 +1,157 @@
+#pragma once
+// The world: the current room's entities, the frame loop, queries, freezing and room changes.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/draw.h"
+#include "engine/entity.h"
+#include "engine/host.h"
+#include "engine/input.h"
+#include "engine/path.h"
+#include "engine/random.h"
+#include "engine/room.h"
+#include "engine/sprite.h"
+
+namespace engine {
+
+// Everything content gives the runtime, loaded once at start.
+struct Assets {
+    SpriteTable sprites;
+    PathTable paths;
+    RoomOrder rooms;
+    std::map<std::string, Layout, std::less<>> layouts;  // by room name
+
+    // Loads sprites.table, paths.table and the layout of every room of `order` from `dir`
+    // (rooms/<room>.room). Throws LoadError naming file:line.
+    void load(const std::string& dir, RoomOrder order);
+};
+
+class World {
+  public:
+    World(const Assets& assets, Host host, std::uint64_t seed);
+    ~World();
+
+    // --- the frame: enter a pending room, then timers, input, update, motion, overlaps, draw ---
+    void frame();
+    long frame_count() const { return frame_count_; }
+    Input& input() { return input_; }
+    const DrawList& draw_list() const { return draw_list_; }
+
+    // --- rooms ---
+    // Takes effect after the current frame's handlers (at the start of the next frame).
+    void goto_room(std::string_view name);
+    void goto_next_room();
+    const RoomDef& room() const { return *room_; }
+    bool has_room() const { return room_ != nullptr; }
+    bool room_pending() const { return pending_room_ != nullptr; }
+
+    // --- creation and removal ---
+    // Runs the creation handler at once; creation values are set by the caller afterwards.
+    Entity& create(const KindInfo& kind, double x, double y);
+    template <class K>
+    K& create(double x, double y) {
+        return static_cast<K&>(create(kind_info<K>(), x, y));
+    }
+    // Runs the removal handler; a removed entity runs no further handlers. Gone: nothing.
+    void remove(Entity& e);
+    void remove(EntityId id);
+    template <class K>
+    void remove_all() {
+        for (K* e : each<K>()) remove(*e);
+    }
+    Entity* find(EntityId id) const;  // live entity by id, frozen or not; null when gone
+
+    // --- queries: live, unfrozen entities of K and its child kinds, in creation order ---
+    std::vector<Entity*> each(const KindInfo& k) const;
+    template <class K>
+    std::vector<K*> each() const {
+        std::vector<K*> out;
+        for (Entity* e : each(kind_info<K>())) out.push_back(static_cast<K*>(e));
+        return out;
+    }
+    template <class K>
+    K* first() const {
+        Entity* e = first(kind_info<K>());
+        return e ? static_cast<K*>(e) : nullptr;
+    }
+    Entity* first(const KindInfo& k) const;
+    template <class K>
+    int count() const {
+        return count(kind_info<K>());
+    }
+    int count(const KindInfo& k) const;
+    template <class K>
+    bool exists() const {
+        return first<K>() != nullptr;
+    }
+    // Every entity, frozen ones included, in creation order (for dumps and tools).
+    std::vector<Entity*> all() const;
+
+    // --- overlap ---
+    bool overlaps(const Entity& a, const Entity& b) const;
+    // The first live, unfrozen entity of kind k (child kinds included) that overlaps self.
+    Entity* overlapping(const Entity& self, const KindInfo& k) const;
+    template <class K>
+    K* overlapping(const Entity& self) const {
+        Entity* e = overlapping(self, kind_info<K>());
+        return e ? static_cast<K*>(e) : nullptr;
+    }
+    bool contains_point(const Entity& e, double x, double y) const;
+
+    // --- freezing: a frozen entity keeps its state but runs nothing and is not drawn ---
+    void freeze(Entity& e) { e.frozen_ = true; }
+    void unfreeze(Entity& e) { e.frozen_ = false; }
+    void freeze_all_except(const Entity& keep);
+    void unfreeze_all();
+    void unfreeze_kind(const KindInfo& k);
+    template <class K>
+    void unfreeze_kind() {
+        unfreeze_kind(kind_info<K>());
+    }
+
+    // --- services ---
+    Random& random() { return random_; }
+    const Assets& assets() const { return assets_; }
+    const Sprite* sprite(std::string_view name) const { return assets_.sprites.find(name); }
+    const Path& path(std::string_view name) const { return assets_.paths.get(name); }
+    Host& host() { return host_; }
+    Audio& audio() { return host_.audio; }
+    Dialogs& dialogs() { return host_.dialogs; }
+    System& system() { return host_.system; }
+
+    // Applies a creation value ("sx", "angle", a field name...) to e; false when e has no
+    // such value or the text is not a value of its type.
+    bool set_value(Entity& e, std::string_view name, std::string_view text);
+
+  private:
+    void enter_room(const RoomDef& room);
+    void clear_room();
+    void run_timers();
+    void run_input();
+    void run_steps();
+    void run_motion();
+    void run_overlaps();
+    void run_draw();
+    void sweep();
+    std::vector<Entity*> snapshot() const;  // live, unfrozen, in creation order
+    static void move(Entity& e);
+
+    const Assets& assets_;
+    Host host_;
+    Random random_;
+    Input input_;
+    DrawList draw_list_;
+    std::vector<std::unique_ptr<Entity>> entities_;
+    std::map<EntityId, Entity*> by_id_;
+    EntityId next_id_ = 100001;
+    const RoomDef* room_ = nullptr;
+    const RoomDef* pending_room_ = nullptr;
+    long frame_count_ = 0;
+};
+
+}  // namespace engine

@@ -1,6 +1,8 @@
 // crystal: the game in a window.
 
 #include <iostream>
+#include <random>
+#include <stdexcept>
 
 #include "app/game_setup.h"
 #include "engine/error.h"
@@ -14,20 +16,23 @@ int main() {
         std::cerr << "crystal: " << e.what() << "\n";
         return 1;
     }
-    platform::SdlPlatform sdl(CRYSTAL_ASSET_DIR, CRYSTAL_AUDIO_DIR);
-    if (!sdl.ok()) return 1;
-    engine::World world(assets, sdl.host(), static_cast<std::uint64_t>(std::random_device{}()));
-    app::start_game(world);
-    sdl.run([&](engine::Input& input) {
-        if (!sdl.poll(input)) {
-            app::save_on_exit();
-            return false;
-        }
-        world.input() = input;
-        world.frame();
-        input = world.input();
-        sdl.present(world.draw_list());
-        return !sdl.quit_requested();
-    });
+    try {
+        platform::SdlPlatform sdl(CRYSTAL_ASSET_DIR, CRYSTAL_AUDIO_DIR);
+        engine::World world(assets, sdl.host(), std::random_device{}());
+        app::start_game(world);
+        sdl.run([&] {
+            if (!sdl.poll(world.input())) {
+                // The window was closed: the player leaves the game and nothing is lost.
+                app::save_on_exit();
+                return false;
+            }
+            world.frame();
+            sdl.present(world.draw_list());
+            return true;
+        });
+    } catch (const std::runtime_error& e) {
+        std::cerr << "crystal: " << e.what() << "\n";
+        return 1;
+    }
     return 0;
 }

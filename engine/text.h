@@ -14,5 +14,7 @@ std::optional<double> parse_number(std::string_view s);
 std::optional<long> parse_whole(std::string_view s);
 std::vector<std::string_view> lines(std::string_view text);
 std::optional<std::string> read_file(const std::string& path);
+// Paths of the files in `dir` whose names end in `ending`, sorted; none when `dir` is missing.
+std::vector<std::string> files_with_ending(const std::string& dir, std::string_view ending);
 
 }  // namespace engine

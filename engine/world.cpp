@@ -66,8 +66,9 @@ bool usable(const Entity* e) {
 }  // namespace
 
 void Assets::load(const std::string& dir, RoomOrder order) {
-    sprites.load_file(dir + "/sprites/sprites.table");
-    paths.load_file(dir + "/paths.table");
+    // Each folder holds one table per family of content, read in name order.
+    for (const std::string& file : files_with_ending(dir + "/sprites", ".table")) sprites.load_file(file);
+    for (const std::string& file : files_with_ending(dir + "/paths", ".table")) paths.load_file(file);
     rooms = std::move(order);
     for (const RoomDef& r : rooms.all()) {
         const std::string file = dir + "/rooms/" + r.name + ".room";

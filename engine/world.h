@@ -26,7 +26,7 @@ struct Assets {
     RoomOrder rooms;
     std::map<std::string, Layout, std::less<>> layouts;  // by room name
 
-    // Loads sprites.table, paths.table and the layout of every room of `order` from `dir`
+    // Loads every sprites/*.table and paths/*.table and the layout of every room of `order`
     // (rooms/<room>.room). Throws LoadError naming file:line.
     void load(const std::string& dir, RoomOrder order);
 };

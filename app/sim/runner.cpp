@@ -141,7 +141,7 @@ Sim::Sim(const Options& options) : options_(options) {
     const engine::Assets& assets = shared_assets();
     save_dir_ = options.save_dir.empty() ? make_temp_dir() : options.save_dir;
     state::reset();
-    platform_ = std::make_unique<platform::HeadlessPlatform>(save_dir_, CRYSTAL_ASSET_DIR);
+    platform_ = std::make_unique<platform::HeadlessPlatform>(CRYSTAL_ASSET_DIR, save_dir_);
     world_ = std::make_unique<engine::World>(assets, platform_->host(), options.seed);
     if (!options.room.empty()) {
         if (!assets.rooms.find(options.room))
@@ -256,7 +256,8 @@ std::string Sim::dump() {
     else
         j.null();
     j.key("globals").begin_object();
-    for (const auto& name : state::GameState::names()) j.key(name).value(*state::g().find(name));
+    for (const auto& field : state::game_state_fields())
+        j.key(field.name).value(state::g().*(field.member));
     j.end_object();
 
     const auto all = world_->all();
@@ -305,8 +306,8 @@ std::string Sim::dump() {
     j.end_array();
 
     j.key("music");
-    if (auto m = platform_->music())
-        j.value(*m);
+    if (!platform_->music().empty())
+        j.value(platform_->music());
     else
         j.null();
     j.key("sounds").begin_array();

@@ -2,6 +2,7 @@
 // Input scripts for the headless runner: one event a line, `FRAME EVENT [ARGS]`.
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>

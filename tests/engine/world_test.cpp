@@ -396,13 +396,15 @@ TEST(Loader, SpriteAndRouteTablesRejectBadLines) {
 
 TEST(Loader, AssetsNameTheFileAndLineOfAnUnknownCreationValue) {
     const std::string dir = ::testing::TempDir() + "/assets_bad_value";
+    std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir + "/rooms");
     std::filesystem::create_directories(dir + "/sprites");
     auto write = [&](const std::string& name, const std::string& text) {
         std::ofstream(dir + "/" + name) << text;
     };
-    write("sprites/sprites.table", test::sprite_table);
-    write("paths.table", test::path_table);
+    std::filesystem::create_directories(dir + "/paths");
+    write("sprites/test.table", test::sprite_table);
+    write("paths/test.table", test::path_table);
     write("rooms/room_a.room", "probe 1 2 shared=3\n");
     write("rooms/room_b.room", "# two lines\nprobe 1 2 speedy=3\n");
     engine::Assets ok;

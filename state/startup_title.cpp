@@ -69,8 +69,8 @@ CRYSTAL_KIND(start_loading, engine::Entity, "spr_start_loading");
 const engine::RoomStartRegistrar loading_start("room_loading",
                                                [](engine::World&) { g().mobile = 1; });
 
-// Scrolls left at 60 pixels a second and leaves once wholly past the left edge.
-struct start_mountains_1 : engine::Entity {
+// Mountains scroll left at 60 pixels a second and leave once wholly past the left edge.
+struct scrolling_mountains : engine::Entity {
     void on_create() override {
         frame_speed = 0;
         motion(180, 60.0 / 30.0);
@@ -80,19 +80,21 @@ struct start_mountains_1 : engine::Entity {
         if (right < 0) world().remove(*this);
     }
 };
+
+struct start_mountains_1 : scrolling_mountains {};
 CRYSTAL_KIND(start_mountains_1, engine::Entity, "spr_start_mountains_1");
 
 // Each link of the endless chain makes the next one when it has moved its own width.
-struct start_mountains_2 : start_mountains_1 {
+struct start_mountains_2 : scrolling_mountains {
     void on_create() override {
-        start_mountains_1::on_create();
+        scrolling_mountains::on_create();
         timers[0] = 354 * 60 / 30;
     }
     void on_timer(int n) override {
         if (n == 0) world().create<start_mountains_2>(1280, 577);
     }
 };
-CRYSTAL_KIND(start_mountains_2, start_mountains_1, "spr_start_mountains_2");
+CRYSTAL_KIND(start_mountains_2, engine::Entity, "spr_start_mountains_2");
 
 // The title emblem, bobbing 24 pixels up and down; the game's name is written across it.
 struct start_chengjiu : engine::Entity {

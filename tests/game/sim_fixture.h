@@ -1,0 +1,75 @@
+#pragma once
+// Helpers for game tests that drive the real game through the headless runner.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/sim/runner.h"
+#include "engine/world.h"
+#include "platform/headless/headless_platform.h"
+#include "state/game_state.h"
+
+namespace test {
+
+// A save folder of its own for each test, removed afterwards.
+struct SaveDir {
+    std::string path;
+    SaveDir() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("crystal_") + info->test_suite_name() + "_" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';  // parameterised test names
+        path = ::testing::TempDir() + name;
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~SaveDir() { std::filesystem::remove_all(path); }
+    std::string file() const { return path + "/fx_fending.dll"; }
+    void write(const std::string& text) const { std::ofstream(file()) << text; }
+    std::string read() const {
+        std::ifstream in(file());
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+inline const engine::KindInfo& kind(const char* name) {
+    const engine::KindInfo* k = engine::Kinds::find(name);
+    if (!k) throw std::runtime_error(std::string("no kind ") + name);
+    return *k;
+}
+
+inline engine::Entity* first(sim::Sim& s, const char* kind_name) {
+    return s.world().first(kind(kind_name));
+}
+
+inline int count(sim::Sim& s, const char* kind_name) {
+    return s.world().count(kind(kind_name));
+}
+
+// A named field of an entity, as a number.
+inline double field(engine::Entity& e, const char* name) {
+    engine::Fields f;
+    e.describe(f);
+    const auto* v = f.find(name);
+    if (!v) throw std::runtime_error(std::string("no field ") + name);
+    if (v->d) return *v->d;
+    if (v->i) return *v->i;
+    if (v->b) return *v->b ? 1 : 0;
+    throw std::runtime_error(std::string("field is text: ") + name);
+}
+
+inline sim::Options options(const SaveDir& dir, const std::string& room = "") {
+    sim::Options o;
+    o.save_dir = dir.path;
+    o.room = room;
+    return o;
+}
+
+inline void script(sim::Sim& s, const std::string& text) {
+    s.set_script(sim::parse_script(text));
+}
+
+}  // namespace test

@@ -1,0 +1,72 @@
+#pragma once
+// A platform without window or sound device that records what the game asks, for tests and scripts.
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/draw.h"
+#include "engine/host.h"
+
+namespace platform {
+
+class HeadlessPlatform final : public engine::Audio, public engine::Dialogs, public engine::System {
+  public:
+    // Screenshots read pictures from asset_dir/sprites/; save_dir is what save_dir() answers
+    // (a '/' is added when missing).
+    HeadlessPlatform(std::string asset_dir, std::string save_dir);
+    ~HeadlessPlatform() override;
+    HeadlessPlatform(const HeadlessPlatform&) = delete;
+    HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
+
+    engine::Host host() { return {*this, *this, *this}; }
+
+    // The track last started and not stopped since, or empty. A track played once counts as
+    // playing until stop_all or the next track: there is no clock here to end it.
+    const std::string& music() const { return music_; }
+    bool music_loops() const { return music_loops_; }
+    // Sounds started since the last call, in order.
+    std::vector<std::string> take_sounds();
+    // Texts of messages and questions since the last call, in order.
+    std::vector<std::string> take_dialogs();
+    // The answer to a coming question; with none queued a question is answered no.
+    void queue_answer(bool yes) { answers_.push_back(yes); }
+    bool cursor_shown() const { return cursor_shown_; }
+    const std::vector<std::string>& opened_urls() const { return urls_; }
+    bool quit_requested() const { return quit_; }
+
+    // Renders the list offscreen at 1280x720 and writes it as a PNG; false (and a line on
+    // stderr) on failure. Needs no display.
+    bool screenshot(const engine::DrawList& list, const std::string& png_path);
+
+    void play_music(std::string_view track, bool loop) override;
+    void play_sound(std::string_view name) override;
+    void stop_all() override;
+
+    void message(std::string_view text) override;
+    bool question(std::string_view text) override;
+
+    void show_cursor(bool shown) override { cursor_shown_ = shown; }
+    void open_url(std::string_view url) override { urls_.emplace_back(url); }
+    void quit() override { quit_ = true; }
+    std::string save_dir() override { return save_dir_; }
+
+  private:
+    struct Canvas;
+
+    std::string asset_dir_;
+    std::string save_dir_;
+    std::string music_;
+    bool music_loops_ = false;
+    std::vector<std::string> sounds_;
+    std::vector<std::string> dialogs_;
+    std::deque<bool> answers_;
+    bool cursor_shown_ = true;
+    std::vector<std::string> urls_;
+    bool quit_ = false;
+    std::unique_ptr<Canvas> canvas_;  // made at the first screenshot
+};
+
+}  // namespace platform

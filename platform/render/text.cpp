@@ -1,0 +1,181 @@
+#include "platform/render/text.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "platform/render/wrap.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* wanted_family = "WenQuanYi Micro Hei";
+
+struct FontFile {
+    std::string file;
+    int index = 0;
+    std::string family;
+    bool wanted = false;
+};
+
+// The Chinese UI font, or whatever fontconfig offers for Chinese text when it is missing.
+std::optional<FontFile> find_font() {
+    if (!FcInit()) return std::nullopt;
+    const std::string name = std::string(wanted_family) + ":lang=zh-cn";
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
+    if (!pattern) return std::nullopt;
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match) return std::nullopt;
+    std::optional<FontFile> found;
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+        found.emplace();
+        found->file = reinterpret_cast<const char*>(file);
+        FcPatternGetInteger(match, FC_INDEX, 0, &found->index);
+        FcChar8* family = nullptr;
+        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
+            const std::string f = reinterpret_cast<const char*>(family);
+            if (i == 0) found->family = f;
+            if (f == wanted_family) found->wanted = true;
+        }
+    }
+    FcPatternDestroy(match);
+    return found;
+}
+
+}  // namespace
+
+TextCache::TextCache(SDL_Renderer* sdl, int oversample)
+    : sdl_(sdl), oversample_(std::max(1, oversample)) {
+    ttf_ready_ = TTF_Init() == 0;
+    if (!ttf_ready_) std::fprintf(stderr, "text: cannot start SDL_ttf: %s\n", TTF_GetError());
+}
+
+TextCache::~TextCache() {
+    for (auto& e : entries_) SDL_DestroyTexture(e.block.texture);
+    for (auto& [px, f] : fonts_) {
+        if (f) TTF_CloseFont(f);
+    }
+    if (ttf_ready_) TTF_Quit();
+}
+
+TTF_Font* TextCache::font(int px) {
+    if (!ttf_ready_) return nullptr;
+    if (!font_looked_up_) {
+        font_looked_up_ = true;
+        if (auto f = find_font()) {
+            font_file_ = f->file;
+            font_index_ = f->index;
+            if (!f->wanted) {
+                std::fprintf(stderr,
+                             "text: font \"%s\" not found (package fonts-wqy-microhei); "
+                             "using \"%s\" from %s, Chinese may not show\n",
+                             wanted_family, f->family.c_str(), f->file.c_str());
+            }
+        } else {
+            std::fprintf(stderr, "text: fontconfig offers no font at all; text is not drawn\n");
+        }
+    }
+    if (font_file_.empty()) return nullptr;
+    auto it = fonts_.find(px);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFontIndex(font_file_.c_str(), px, font_index_);
+    if (!f) {
+        std::fprintf(stderr, "text: cannot open %s at %d px: %s\n", font_file_.c_str(), px,
+                     TTF_GetError());
+    }
+    fonts_.emplace(px, f);
+    return f;
+}
+
+TextCache::Block TextCache::block(const std::string& text, const engine::TextStyle& style) {
+    if (text.empty() || style.size <= 0) return {};
+    const int px = std::max(1, static_cast<int>(std::lround(style.size * oversample_)));
+    const double wrap = std::max(0.0, style.wrap_width) * oversample_;
+    std::string key = text;
+    key += '\x1f';
+    key += std::to_string(px) + ' ' + std::to_string(std::lround(wrap)) + ' ' +
+           std::to_string(static_cast<int>(style.halign));
+    if (auto it = index_.find(key); it != index_.end()) {
+        entries_.splice(entries_.begin(), entries_, it->second);
+        return it->second->block;
+    }
+    Block b = render(text, px, wrap, style.halign);
+    if (!b.texture) return b;
+    entries_.push_front({key, b});
+    index_[key] = entries_.begin();
+    while (entries_.size() > capacity) {
+        SDL_DestroyTexture(entries_.back().block.texture);
+        index_.erase(entries_.back().key);
+        entries_.pop_back();
+    }
+    return b;
+}
+
+TextCache::Block TextCache::render(const std::string& text, int px, double wrap,
+                                   engine::Align halign) {
+    TTF_Font* f = font(px);
+    if (!f) return {};
+    const auto measure = [f](std::string_view s) {
+        int w = 0, h = 0;
+        TTF_SizeUTF8(f, std::string(s).c_str(), &w, &h);
+        return static_cast<double>(w);
+    };
+    const std::vector<std::string> lines = wrap_lines(text, wrap, measure);
+    const int skip = TTF_FontLineSkip(f);
+    std::vector<SDL_Surface*> rendered;
+    int width = 1;
+    for (const auto& line : lines) {
+        SDL_Surface* s = nullptr;
+        if (!line.empty()) {
+            s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
+            if (!s)
+                std::fprintf(stderr, "text: cannot render \"%s\": %s\n", line.c_str(),
+                             TTF_GetError());
+        }
+        if (s) width = std::max(width, s->w);
+        rendered.push_back(s);
+    }
+    const int height = std::max(1, skip * static_cast<int>(lines.size()));
+    SDL_Surface* canvas =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    Block b;
+    if (canvas) {
+        SDL_FillRect(canvas, nullptr, 0);
+        const double fraction = align_fraction(halign);
+        for (std::size_t i = 0; i < rendered.size(); ++i) {
+            SDL_Surface* s = rendered[i];
+            if (!s) continue;
+            // Lines never overlap, so copying keeps the glyph alpha exact.
+            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+            SDL_Rect at{static_cast<int>(std::lround((width - s->w) * fraction)),
+                        static_cast<int>(i) * skip, s->w, s->h};
+            SDL_BlitSurface(s, nullptr, canvas, &at);
+        }
+        b.texture = SDL_CreateTextureFromSurface(sdl_, canvas);
+        if (b.texture) {
+            SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(b.texture, SDL_ScaleModeLinear);
+            b.w = width;
+            b.h = height;
+        }
+        SDL_FreeSurface(canvas);
+    }
+    for (SDL_Surface* s : rendered) SDL_FreeSurface(s);
+    return b;
+}
+
+}  // namespace platform
+
+// Fontconfig loses a few bytes while parsing its configuration, beyond our reach; leak-checked
+// builds of anything that draws text would otherwise fail at exit. Unused without the sanitizer.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The real platform: an SDL window with letterboxed 1280x720 field, input, audio and dialogs.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/draw.h"
+#include "engine/host.h"
+#include "engine/input.h"
+
+namespace platform {
+
+class SdlPlatform final : public engine::Audio, public engine::Dialogs, public engine::System {
+  public:
+    static constexpr int frame_rate = 30;
+    // After a stall (a dialog, a dragged window) at most this many frames run back to back.
+    static constexpr int max_catch_up = 3;
+
+    // Opens the window; pictures come from asset_dir/sprites/, tracks and sounds from
+    // audio_dir/<name>.ogg. Throws std::runtime_error when no window can be had; without an
+    // audio device the game runs silent.
+    SdlPlatform(std::string asset_dir, std::string audio_dir);
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    engine::Host host() { return {*this, *this, *this}; }
+
+    // Feeds the pending events into input; false once the window's close button was pressed.
+    bool poll(engine::Input& input);
+    // Draws the list and shows it.
+    void present(const engine::DrawList& list);
+    // Calls frame at frame_rate, sleeping in between, until it returns false or quit() was asked.
+    void run(const std::function<bool()>& frame);
+
+    void toggle_fullscreen();
+    bool fullscreen() const;
+    bool quit_requested() const { return quit_; }
+
+    void play_music(std::string_view track, bool loop) override;
+    void play_sound(std::string_view name) override;
+    void stop_all() override;
+
+    void message(std::string_view text) override;
+    bool question(std::string_view text) override;
+
+    void show_cursor(bool shown) override;
+    void open_url(std::string_view url) override;
+    void quit() override { quit_ = true; }
+    std::string save_dir() override;
+
+  private:
+    struct State;
+    std::unique_ptr<State> s_;
+    bool quit_ = false;
+};
+
+}  // namespace platform

@@ -32,13 +32,13 @@ struct bench_mover : engine::Entity {
 CRYSTAL_KIND(bench_mover, engine::Entity, "spr_bench_mover");
 
 const char* bench_sprites = R"(
-spr_bench_road   64 64 32 32 1 art=road_square box
-spr_bench_mover  24 24 12 12 1 art=crystal ellipse 12 12 10 10
+spr_bench_road   64 64 32 32 1 art=spr_road_square box
+spr_bench_mover  24 24 12 12 1 art=spr_crystal ellipse 12 12 10 10
 )";
 
 struct Stress {
     std::string save_dir = std::filesystem::temp_directory_path().string();
-    platform::HeadlessPlatform host{save_dir, CRYSTAL_ASSET_DIR};
+    platform::HeadlessPlatform host{CRYSTAL_ASSET_DIR, save_dir};
     engine::Assets assets;
     std::unique_ptr<engine::World> world;
     Stress() {
@@ -67,8 +67,7 @@ BENCHMARK(simulated_frame)->Unit(benchmark::kMicrosecond);
 void rendered_frame(benchmark::State& state) {
     Stress s;
     s.world->frame();
-    const std::string png = s.save_dir + "/bench_frame.png";
-    for (auto _ : state) benchmark::DoNotOptimize(s.host.render_offscreen(s.world->draw_list()));
+    for (auto _ : state) benchmark::DoNotOptimize(s.host.render(s.world->draw_list()));
     state.SetLabel("software renderer, 1280x720");
 }
 BENCHMARK(rendered_frame)->Unit(benchmark::kMillisecond);

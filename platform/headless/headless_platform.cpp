@@ -71,7 +71,7 @@ bool HeadlessPlatform::question(std::string_view text) {
     return yes;
 }
 
-bool HeadlessPlatform::screenshot(const engine::DrawList& list, const std::string& png_path) {
+bool HeadlessPlatform::render(const engine::DrawList& list) {
     if (!canvas_) {
         auto c = std::make_unique<Canvas>();
         c->surface = SDL_CreateRGBSurfaceWithFormat(0, field_width, field_height, 32,
@@ -86,6 +86,11 @@ bool HeadlessPlatform::screenshot(const engine::DrawList& list, const std::strin
     }
     canvas_->renderer->draw(list);
     SDL_RenderPresent(canvas_->sdl);
+    return true;
+}
+
+bool HeadlessPlatform::screenshot(const engine::DrawList& list, const std::string& png_path) {
+    if (!render(list)) return false;
     if (IMG_SavePNG(canvas_->surface, png_path.c_str()) != 0) {
         std::fprintf(stderr, "headless: cannot write %s (%s)\n", png_path.c_str(), SDL_GetError());
         return false;

@@ -40,6 +40,8 @@ class HeadlessPlatform final : public engine::Audio, public engine::Dialogs, pub
     // Renders the list offscreen at 1280x720 and writes it as a PNG; false (and a line on
     // stderr) on failure. Needs no display.
     bool screenshot(const engine::DrawList& list, const std::string& png_path);
+    // Renders the list offscreen without writing it anywhere (benchmarks); false on failure.
+    bool render(const engine::DrawList& list);
 
     void play_music(std::string_view track, bool loop) override;
     void play_sound(std::string_view name) override;

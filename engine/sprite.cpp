@@ -1,5 +1,7 @@
 #include "engine/sprite.h"
 
+#include <algorithm>
+
 #include "engine/error.h"
 #include "engine/text.h"
 
@@ -60,6 +62,32 @@ std::vector<Shape> parse_shapes(const std::vector<std::string_view>& w, std::siz
     return shapes;
 }
 
+Box bounds_of(const std::vector<Shape>& shapes) {
+    Box box{1e300, 1e300, -1e300, -1e300};
+    auto add = [&](double x, double y) {
+        box.left = std::min(box.left, x);
+        box.top = std::min(box.top, y);
+        box.right = std::max(box.right, x);
+        box.bottom = std::max(box.bottom, y);
+    };
+    for (const Shape& sh : shapes) {
+        switch (sh.type) {
+            case Shape::Type::rect:
+                add(sh.a.x, sh.a.y);
+                add(sh.b.x, sh.b.y);
+                break;
+            case Shape::Type::ellipse:
+                add(sh.a.x - sh.b.x, sh.a.y - sh.b.y);
+                add(sh.a.x + sh.b.x, sh.a.y + sh.b.y);
+                break;
+            case Shape::Type::polygon:
+                for (Vec2 p : sh.points) add(p.x, p.y);
+                break;
+        }
+    }
+    return shapes.empty() ? Box{} : box;
+}
+
 }  // namespace
 
 void SpriteTable::load(std::string_view text, const std::string& file_name) {
@@ -93,6 +121,7 @@ void SpriteTable::load(std::string_view text, const std::string& file_name) {
                                             : art + "_" + std::to_string(f) + ".svg");
         if (i >= w.size()) r.fail("missing collision shape (use 'none' for none)");
         s.shapes = parse_shapes(w, i, s, r);
+        s.shape_bounds = bounds_of(s.shapes);
         sprites_.emplace(s.name, std::move(s));
     }
 }

@@ -16,6 +16,7 @@ struct Sprite {
     double origin_x = 0, origin_y = 0;
     int frames = 1;
     std::vector<Shape> shapes;       // empty: the sprite never overlaps anything
+    Box shape_bounds;                // of all shapes, in sprite pixels: a cheap first test
     std::vector<std::string> files;  // one picture per frame, relative to the sprite folder
 };
 

@@ -1,7 +1,7 @@
 #include "engine/text.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -67,7 +67,8 @@ std::vector<std::string> files_with_ending(const std::string& dir, std::string_v
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         const std::string name = entry.path().filename().string();
-        if (entry.is_regular_file(ec) && name.ends_with(ending)) out.push_back(entry.path().string());
+        if (entry.is_regular_file(ec) && name.ends_with(ending))
+            out.push_back(entry.path().string());
     }
     std::sort(out.begin(), out.end());
     return out;

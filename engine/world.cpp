@@ -63,12 +63,30 @@ bool usable(const Entity* e) {
     return e->alive() && !e->frozen();
 }
 
+// The room box of a sprite-space box under a transform: the placed centre plus the absolute
+// linear part applied to the half extents. One sine and cosine, no allocation.
+Box quick_box(const Transform& t, const Box& b) {
+    const double rad = t.angle * 3.14159265358979323846 / 180.0;
+    const double c = std::cos(rad), s = std::sin(rad);
+    // Linear part: rotate counter-clockwise (y down) after scaling.
+    const double m00 = c * t.sx, m01 = s * t.sy, m10 = -s * t.sx, m11 = c * t.sy;
+    const double cx = (b.left + b.right) / 2 - t.origin_x, cy = (b.top + b.bottom) / 2 - t.origin_y;
+    const double hx = (b.right - b.left) / 2, hy = (b.bottom - b.top) / 2;
+    const double px = t.x + m00 * cx + m01 * cy, py = t.y + m10 * cx + m11 * cy;
+    // A hair of slack, so touching shapes still reach the exact test.
+    const double ex = std::fabs(m00) * hx + std::fabs(m01) * hy + 1e-6;
+    const double ey = std::fabs(m10) * hx + std::fabs(m11) * hy + 1e-6;
+    return Box{px - ex, py - ey, px + ex, py + ey};
+}
+
 }  // namespace
 
 void Assets::load(const std::string& dir, RoomOrder order) {
     // Each folder holds one table per family of content, read in name order.
-    for (const std::string& file : files_with_ending(dir + "/sprites", ".table")) sprites.load_file(file);
-    for (const std::string& file : files_with_ending(dir + "/paths", ".table")) paths.load_file(file);
+    for (const std::string& file : files_with_ending(dir + "/sprites", ".table"))
+        sprites.load_file(file);
+    for (const std::string& file : files_with_ending(dir + "/paths", ".table"))
+        paths.load_file(file);
     rooms = std::move(order);
     for (const RoomDef& r : rooms.all()) {
         const std::string file = dir + "/rooms/" + r.name + ".room";
@@ -130,6 +148,7 @@ void World::goto_next_room() {
 }
 
 void World::clear_room() {
+    ++generation_;
     for (auto& e : entities_) e->alive_ = false;
     entities_.clear();
     by_id_.clear();
@@ -159,6 +178,7 @@ Entity& World::create(const KindInfo& kind, double x, double y) {
     if (!kind.sprite.empty()) e.set_sprite(kind.sprite);
     entities_.push_back(std::move(owned));
     by_id_[e.id_] = &e;
+    ++generation_;
     e.on_create();
     return e;
 }
@@ -166,6 +186,7 @@ Entity& World::create(const KindInfo& kind, double x, double y) {
 void World::remove(Entity& e) {
     if (!e.alive_) return;
     e.alive_ = false;
+    ++generation_;
     by_id_.erase(e.id_);
     e.on_remove();
 }
@@ -179,24 +200,29 @@ Entity* World::find(EntityId id) const {
     return it == by_id_.end() ? nullptr : it->second;
 }
 
+const std::vector<Entity*>& World::of_kind(const KindInfo& k) const {
+    if (cache_generation_ != generation_) {
+        kind_cache_.clear();
+        cache_generation_ = generation_;
+    }
+    auto [it, fresh] = kind_cache_.try_emplace(&k);
+    if (fresh)
+        for (auto& e : entities_)
+            if (usable(e.get()) && e->kind_->is_a(k)) it->second.push_back(e.get());
+    return it->second;
+}
+
 std::vector<Entity*> World::each(const KindInfo& k) const {
-    std::vector<Entity*> out;
-    for (auto& e : entities_)
-        if (usable(e.get()) && e->kind_->is_a(k)) out.push_back(e.get());
-    return out;
+    return of_kind(k);
 }
 
 Entity* World::first(const KindInfo& k) const {
-    for (auto& e : entities_)
-        if (usable(e.get()) && e->kind_->is_a(k)) return e.get();
-    return nullptr;
+    const auto& list = of_kind(k);
+    return list.empty() ? nullptr : list.front();
 }
 
 int World::count(const KindInfo& k) const {
-    int n = 0;
-    for (auto& e : entities_)
-        if (usable(e.get()) && e->kind_->is_a(k)) ++n;
-    return n;
+    return static_cast<int>(of_kind(k).size());
 }
 
 std::vector<Entity*> World::all() const {
@@ -219,6 +245,7 @@ bool World::overlaps(const Entity& a, const Entity& b) const {
     const Sprite* mb = b.mask();
     if (!ma || !mb || ma->shapes.empty() || mb->shapes.empty()) return false;
     const Transform ta = transform_of(a, *ma), tb = transform_of(b, *mb);
+    if (!quick_box(ta, ma->shape_bounds).intersects(quick_box(tb, mb->shape_bounds))) return false;
     std::vector<PlacedShape> pb;
     pb.reserve(mb->shapes.size());
     for (const Shape& s : mb->shapes) pb.push_back(place(s, tb));
@@ -232,9 +259,8 @@ bool World::overlaps(const Entity& a, const Entity& b) const {
 }
 
 Entity* World::overlapping(const Entity& self, const KindInfo& k) const {
-    for (auto& e : entities_)
-        if (e.get() != &self && usable(e.get()) && e->kind_->is_a(k) && overlaps(self, *e))
-            return e.get();
+    for (Entity* e : of_kind(k))
+        if (e != &self && overlaps(self, *e)) return e;
     return nullptr;
 }
 
@@ -248,15 +274,18 @@ bool World::contains_point(const Entity& e, double px, double py) const {
 }
 
 void World::freeze_all_except(const Entity& keep) {
+    ++generation_;
     for (auto& e : entities_)
         if (e.get() != &keep) e->frozen_ = true;
 }
 
 void World::unfreeze_all() {
+    ++generation_;
     for (auto& e : entities_) e->frozen_ = false;
 }
 
 void World::unfreeze_kind(const KindInfo& k) {
+    ++generation_;
     for (auto& e : entities_)
         if (e->kind_->is_a(k)) e->frozen_ = false;
 }
@@ -366,9 +395,10 @@ void World::run_overlaps() {
     for (Entity* e : list) {
         if (e->overlap_kinds_.empty()) continue;
         for (const KindInfo* k : e->overlap_kinds_) {
-            for (Entity* o : list) {
+            const std::vector<Entity*> others = of_kind(*k);  // handlers may change the set
+            for (Entity* o : others) {
                 if (!usable(e)) break;
-                if (o == e || !usable(o) || !o->kind_->is_a(*k)) continue;
+                if (o == e || !usable(o)) continue;
                 if (overlaps(*e, *o)) e->on_overlap(*o);
             }
         }

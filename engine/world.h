@@ -104,8 +104,14 @@ class World {
     bool contains_point(const Entity& e, double x, double y) const;
 
     // --- freezing: a frozen entity keeps its state but runs nothing and is not drawn ---
-    void freeze(Entity& e) { e.frozen_ = true; }
-    void unfreeze(Entity& e) { e.frozen_ = false; }
+    void freeze(Entity& e) {
+        e.frozen_ = true;
+        ++generation_;
+    }
+    void unfreeze(Entity& e) {
+        e.frozen_ = false;
+        ++generation_;
+    }
     void freeze_all_except(const Entity& keep);
     void unfreeze_all();
     void unfreeze_kind(const KindInfo& k);
@@ -139,6 +145,8 @@ class World {
     void run_draw();
     void sweep();
     std::vector<Entity*> snapshot() const;  // live, unfrozen, in creation order
+    // Live, unfrozen entities of k and its child kinds; rebuilt after any change to the set.
+    const std::vector<Entity*>& of_kind(const KindInfo& k) const;
     static void move(Entity& e);
 
     const Assets& assets_;
@@ -152,6 +160,9 @@ class World {
     const RoomDef* room_ = nullptr;
     const RoomDef* pending_room_ = nullptr;
     long frame_count_ = 0;
+    long generation_ = 0;  // bumped whenever an entity comes, goes, freezes or thaws
+    mutable long cache_generation_ = -1;
+    mutable std::map<const KindInfo*, std::vector<Entity*>> kind_cache_;
 };
 
 }  // namespace engine

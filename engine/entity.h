@@ -133,6 +133,7 @@ class Entity {
     void listen_overlap() {
         overlap_kinds_.push_back(&kind_info<K>());
     }
+    void listen_overlap(const KindInfo& k) { overlap_kinds_.push_back(&k); }
     const std::vector<const KindInfo*>& overlap_kinds() const { return overlap_kinds_; }
 
     Entity() { timers.fill(-1); }

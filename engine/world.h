@@ -62,7 +62,10 @@ class World {
     void remove(EntityId id);
     template <class K>
     void remove_all() {
-        for (K* e : each<K>()) remove(*e);
+        remove_all(kind_info<K>());
+    }
+    void remove_all(const KindInfo& k) {
+        for (Entity* e : each(k)) remove(*e);
     }
     Entity* find(EntityId id) const;  // live entity by id, frozen or not; null when gone
 

@@ -22,17 +22,17 @@ struct game_crystal : engine::Entity {
     void on_right_press() override;
     void describe(engine::Fields& f) override;
 
-protected:
+  protected:
     void reset_fields();
-    void looks();            // sprite (and angle) of the chosen skin
-    void handle_death();     // forces `dead` 2 after the sequence, or runs it
-    void trails();           // rainbowcat and nightmare trails
-    void star_form();        // the star skin's spin and bursts
+    void looks();         // sprite (and angle) of the chosen skin
+    void handle_death();  // forces `dead` 2 after the sequence, or runs it
+    void trails();        // rainbowcat and nightmare trails
+    void star_form();     // the star skin's spin and bursts
     void skill(bool placed);
-    void fade_tick();        // timer 9: the nightmare fade
-    void bubble();           // timer 10
+    void fade_tick();  // timer 9: the nightmare fade
+    void bubble();     // timer 10
     void death_sequence();
-    void game_over();        // timer 0: panel and restart buttons
+    void game_over();  // timer 0: panel and restart buttons
 };
 
 // The crystal the player drags. It replaces every handler of its parent.

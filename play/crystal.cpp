@@ -1,0 +1,296 @@
+#include "play/crystal.h"
+
+#include "engine/numbers.h"
+#include "play/death.h"
+#include "play/skins.h"
+#include "play/transitions.h"
+#include "state/game_state.h"
+#include "state/progress_store.h"
+
+namespace play {
+
+using state::g;
+
+namespace {
+
+int skin() {
+    return static_cast<int>(g().skins_choose);
+}
+
+}  // namespace
+
+void kill_crystal(engine::World& w) {
+    for (game_crystal* c : w.each<game_crystal>()) c->dead = 1;
+}
+
+// --- placed crystal ---
+
+void game_crystal::reset_fields() {
+    dead = w = nightm = jn_use = 0;
+    bb = cc = 1;
+    frame_speed = 0;
+    timers[9] = 1;
+}
+
+void game_crystal::on_create() {
+    g().paopao = 0;
+    reset_fields();
+    timers[1] = 2;
+}
+
+void game_crystal::describe(engine::Fields& f) {
+    f.add("dead", dead);
+    f.add("w", w);
+    f.add("nightm", nightm);
+    f.add("jn_use", jn_use);
+    f.add("bb", bb);
+    f.add("cc", cc);
+}
+
+void game_crystal::looks() {
+    const char* sprite = skin_sprite(skin(), jn_use == 1);
+    if (*sprite) set_sprite(sprite);
+    if (skin() == rainbowcat_skin) {
+        const auto& in = world().input();
+        angle = engine::point_direction(x, y, in.pointer_x, in.pointer_y);
+    }
+}
+
+void game_crystal::handle_death() {
+    if (w == 1) dead = 2;
+    if (dead == 1) death_sequence();
+}
+
+void game_crystal::trails() {
+    if (dead != 0) return;
+    engine::World& wd = world();
+    if (skin() == rainbowcat_skin) {
+        rainbowcat_tail(wd, x, y);
+        rainbowcat_tail(wd, x, y + 10);
+    }
+    if (skin() == nightmare_skin) nightmare_tail(wd, x, y, static_cast<int>(bb));
+    bb = bb >= 3 ? 1 : bb + 1;
+}
+
+void game_crystal::star_form() {
+    if (dead != 0 || skin() != star_skin) return;
+    if (frame < 1) {
+        angle += 8;
+    } else if (cc == 1) {
+        angle = 0;
+        cc = 2;
+        star_sparks(world(), x, y - 10);
+        timers[3] = 30;
+    }
+}
+
+void game_crystal::on_step() {
+    looks();
+    handle_death();
+    trails();
+    star_form();
+}
+
+void game_crystal::skill(bool placed) {
+    state::GameState& s = g();
+    switch (skin()) {
+        case mengnan_skin:
+            if (s.jn_mengnan < 2 && jn_use == 0) {
+                jn_use = 1;
+                s.jn_mengnan += 1;
+                timers[11] = 180;
+            }
+            break;
+        case cloud_skin:
+            if (s.jn_mengnan < 1 && jn_use == 0) {
+                jn_use = 1;
+                s.jn_mengnan += 1;
+                if (placed) {
+                    cloud_marker(world(), x, y);
+                } else {
+                    const auto& in = world().input();
+                    world().create<cloud_jineng_road>(in.pointer_x, in.pointer_y);
+                }
+            }
+            break;
+        case star_skin:
+            frame = frame < 1 ? 1 : 0;
+            break;
+        default:
+            break;
+    }
+}
+
+void game_crystal::on_right_press() {
+    skill(true);
+}
+
+void game_crystal::fade_tick() {
+    if (nightm == 1 && alpha > 0) alpha = std::max(0.0, alpha - 0.03);
+    timers[9] = 1;
+}
+
+void game_crystal::bubble() {
+    if (g().paopao == 1)
+        bubble_on(world(), x, y);
+    else
+        bubbles_off(world());
+}
+
+void game_crystal::death_sequence() {
+    state::GameState& s = g();
+    if (s.paopao == 1) bubbles_off(world());
+    w = 1;
+    s.death += 1;
+    state::death_save();
+    if (s.lech == -1) {
+        s.cl_dark = 0;
+        state::Save();
+    }
+    if (break_apart(world(), skin(), x, y))
+        nightm = 1;
+    else
+        visible = false;
+    world().remove_all<button_next_parents>();
+    timers[0] = 70;
+}
+
+void game_crystal::game_over() {
+    engine::World& wd = world();
+    wd.create<gameover>(400, 300);
+    if (g().save != 0 && g().fuhuo < 4) {
+        wd.create<restart_button>(200, 500);
+        wd.create<restart_save>(600, 500);
+    } else {
+        wd.create<restart_button>(400, 500);
+    }
+    wd.system().show_cursor(true);
+    wd.remove(*this);
+}
+
+void game_crystal::on_timer(int n) {
+    switch (n) {
+        case 0:
+            game_over();
+            break;
+        case 1: {
+            // Two frames after the room started: darkness first, then the player crystal. The
+            // darkness belongs to the challenges, a floor above, so it is found by name.
+            engine::World& wd = world();
+            if (g().dark == 1)
+                if (const engine::KindInfo* dark = engine::Kinds::find("dark"))
+                    wd.create(*dark, x, y);
+            wd.remove(*this);
+            room_setting(wd);
+            break;
+        }
+        case 3:
+            if (skin() == star_skin) cc = 1;
+            break;
+        case 9:
+            fade_tick();
+            break;
+        case 10:
+            bubble();
+            break;
+        case 11:
+            jn_use = 0;
+            break;
+        default:
+            break;
+    }
+}
+
+// --- player crystal ---
+
+void game_crystal_mobile::on_create() {
+    anchor_x = x;
+    anchor_y = y;
+    g().x_chazhi = g().y_chazhi = 0;
+    reset_fields();
+    world().create<game_crystal_jiance>(x, y);
+    g().jn_mengnan = 0;
+}
+
+void game_crystal_mobile::describe(engine::Fields& f) {
+    game_crystal::describe(f);
+    f.add("anchor_x", anchor_x);
+    f.add("anchor_y", anchor_y);
+}
+
+void game_crystal_mobile::on_left_press() {
+    anchor_x = x;
+    anchor_y = y;
+}
+
+void game_crystal_mobile::on_left_release() {
+    anchor_x = x;
+    anchor_y = y;
+}
+
+void game_crystal_mobile::on_right_press() {
+    skill(false);
+}
+
+void game_crystal_mobile::on_step() {
+    looks();
+    // The road test uses the position reached in the frame before: the move comes last.
+    engine::World& wd = world();
+    const bool on_road =
+        wd.overlapping<road>(*this) || (g().paopao == 1 && wd.overlapping<road_cloud>(*this));
+    dead = on_road && dead != 1 ? 0 : 1;
+    handle_death();
+    trails();
+    star_form();
+    x = anchor_x + g().x_chazhi;
+    y = anchor_y + g().y_chazhi;
+}
+
+void game_crystal_mobile::on_timer(int n) {
+    if (n == 1) return;  // the spawn belongs to the placed crystal
+    game_crystal::on_timer(n);
+}
+
+// --- drag tracker ---
+
+namespace {
+
+void to_pointer(engine::Entity& e) {
+    e.x = e.world().input().pointer_x;
+    e.y = e.world().input().pointer_y;
+}
+
+}  // namespace
+
+void game_crystal_jiance::on_create() {
+    visible = false;
+    to_pointer(*this);
+    g().x = x;
+    g().y = y;
+}
+
+void game_crystal_jiance::on_step() {
+    to_pointer(*this);
+}
+
+void game_crystal_jiance::on_left_press() {
+    to_pointer(*this);
+    g().x = x;
+    g().y = y;
+    g().x_chazhi = g().y_chazhi = 0;
+}
+
+void game_crystal_jiance::on_left_hold() {
+    g().x_chazhi = x - g().x;
+    g().y_chazhi = y - g().y;
+}
+
+void game_crystal_jiance::on_left_release() {
+    g().x_chazhi = g().y_chazhi = 0;
+}
+
+CRYSTAL_KIND(game_crystal, engine::Entity, "spr_game_crystal");
+CRYSTAL_KIND(game_crystal_mobile, game_crystal, "spr_game_crystal");
+CRYSTAL_KIND(game_crystal_jiance, engine::Entity);
+
+}  // namespace play

@@ -1,0 +1,97 @@
+#include "play/death.h"
+
+#include "state/audio.h"
+#include "state/game_state.h"
+
+namespace play {
+
+std::string first_room_of_level(double lech) {
+    struct Row {
+        int code;
+        const char* room;
+    };
+    static const Row rows[] = {
+        {-1, "room_challenge"},    {1, "room_level_beginning_1"}, {2, "room_level_origin_1"},
+        {3, "room_level_neon_1"},  {4, "room_level_ball_1"},      {5, "room_level_memories_1"},
+        {6, "room_level_story_1"}, {7, "room_level_sky_1"},       {8, "room_level_starrysky_1"},
+    };
+    for (const Row& r : rows)
+        if (r.code == lech) return r.room;
+    return "";
+}
+
+std::string checkpoint_room(double save) {
+    struct Row {
+        int number;
+        const char* room;
+    };
+    static const Row rows[] = {
+        {1, "room_level_beginning_4"}, {2, "room_level_origin_3"}, {3, "room_level_memories_2"},
+        {4, "room_level_memories_2"},  {5, "room_level_story_4"},  {7, "room_level_ball_2"},
+        {8, "room_level_ball_2"},
+    };
+    for (const Row& r : rows)
+        if (r.number == save) return r.room;
+    return "";
+}
+
+void gameover::on_create() {
+    frame_speed = 0;
+    depth = -900;
+}
+
+void gameover::on_draw(engine::DrawList& d) {
+    draw_self(d);
+    d.text("水晶碎了", 640, 330,
+           {48, engine::white, alpha, engine::Align::centre, engine::Align::centre});
+    d.text("死亡次数：" + std::to_string(static_cast<long>(state::g().death)), 640, 400,
+           {24, engine::Rgb{180, 220, 235}, alpha, engine::Align::centre, engine::Align::centre});
+}
+
+void restart_button_base::on_create() {
+    frame_speed = 0;
+    depth = -901;
+    x += 240;
+    y += 60;
+}
+
+static void draw_caption(engine::Entity& e, engine::DrawList& d, const char* caption) {
+    e.draw_self(d);
+    d.text(caption, e.x + 22, e.y,
+           {26, engine::white, e.alpha, engine::Align::centre, engine::Align::centre});
+}
+
+void restart_button::on_left_press_self() {
+    state::GameState& g = state::g();
+    const std::string room = first_room_of_level(g.lech);
+    if (!room.empty()) world().goto_room(room);
+    state::stop_audio(world());
+    g.dark = g.save = g.save_use = g.save_tongji = g.diamond_get = g.fuhuo = g.jn_mengnan = 0;
+}
+
+void restart_button::on_draw(engine::DrawList& d) {
+    draw_caption(*this, d, "从头开始");
+}
+
+void restart_save::on_left_press_self() {
+    state::GameState& g = state::g();
+    state::stop_audio(world());
+    g.fuhuo += 1;
+    g.save_use = 1;
+    g.save_tongji = 1;
+    const std::string room = checkpoint_room(g.save);
+    if (!room.empty()) world().goto_room(room);
+    if (g.save == 7) g.ball_init = 1;
+    if (g.save == 8) g.ball_init = 2;
+    g.jn_mengnan = 0;
+}
+
+void restart_save::on_draw(engine::DrawList& d) {
+    draw_caption(*this, d, "从存档点继续");
+}
+
+CRYSTAL_KIND(gameover, engine::Entity, "spr_gameover");
+CRYSTAL_KIND(restart_button, engine::Entity, "spr_restart_button");
+CRYSTAL_KIND(restart_save, engine::Entity, "spr_restart_save");
+
+}  // namespace play

@@ -26,6 +26,7 @@ void kill_crystal(engine::World& w) {
 // --- placed crystal ---
 
 void game_crystal::reset_fields() {
+    depth = -100;  // over roads and trails; the nightmare trail stands just behind it
     dead = w = nightm = jn_use = 0;
     bb = cc = 1;
     frame_speed = 0;

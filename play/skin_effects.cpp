@@ -40,7 +40,7 @@ struct trail_piece : engine::Entity {
 struct skins_rainbowcat_tail : trail_piece {
     void on_create() override {
         start(40);
-        depth = 10;
+        depth = -90;  // over the road, under the crystal
     }
 };
 CRYSTAL_KIND(skins_rainbowcat_tail, engine::Entity, "spr_skins_rainbowcat_tail");
@@ -83,7 +83,7 @@ CRYSTAL_KIND(star_texiao_3, engine::Entity, "spr_star_texiao_3");
 struct paopao : engine::Entity {
     void on_create() override {
         frame_speed = 0;
-        depth = -50;
+        depth = -110;  // around the crystal, in front of it
     }
     void on_step() override {
         if (game_crystal* c = world().first<game_crystal>()) {

@@ -105,6 +105,7 @@ TEST(Crystal, PanelAfterSeventyFramesWithTheButtonsTheRunAllows) {
     };
     for (Case c : {Case{0, 0, false}, Case{1, 0, true}, Case{2, 3, true}, Case{1, 4, false}}) {
         TestRoom t({{"save", c.save}, {"fuhuo", c.fuhuo}});
+        t.s().platform().show_cursor(false);  // as the skin picker leaves it in a level
         t.until(3);
         play::kill_crystal(t.w());
         t.until(4 + 69);
@@ -239,10 +240,11 @@ TEST(Skills, CloudLaysOneRoadAtThePointerOnWhichTheCrystalCanStand) {
 
 TEST(Skills, BubbleLetsTheCrystalStandOnCloudRoadUntilItEnds) {
     TestRoom t;
-    t.script("3 move 0 0\n3 down\n4 glide 380 -30 10\n");
     t.until(3);
     state::g().paopao = 1;
     t.crystal()->timers[10] = 1;
+    t.crystal()->anchor_x = 1000;  // over the cloud road, away from any plain road
+    t.crystal()->anchor_y = 500;
     t.until(20);
     EXPECT_EQ(t.crystal()->dead, 0) << "on cloud road with the bubble";
     EXPECT_EQ(test::count(t.s(), "paopao"), 1);

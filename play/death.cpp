@@ -55,10 +55,10 @@ void restart_button_base::on_create() {
     y += 60;
 }
 
-static void draw_caption(engine::Entity& e, engine::DrawList& d, const char* caption) {
+static void draw_caption(engine::Entity& e, engine::DrawList& d, const char* caption, double size) {
     e.draw_self(d);
     d.text(caption, e.x + 22, e.y,
-           {26, engine::white, e.alpha, engine::Align::centre, engine::Align::centre});
+           {size, engine::white, e.alpha, engine::Align::centre, engine::Align::centre});
 }
 
 void restart_button::on_left_press_self() {
@@ -70,7 +70,7 @@ void restart_button::on_left_press_self() {
 }
 
 void restart_button::on_draw(engine::DrawList& d) {
-    draw_caption(*this, d, "从头开始");
+    draw_caption(*this, d, "从头开始", 26);
 }
 
 void restart_save::on_left_press_self() {
@@ -87,7 +87,7 @@ void restart_save::on_left_press_self() {
 }
 
 void restart_save::on_draw(engine::DrawList& d) {
-    draw_caption(*this, d, "从存档点继续");
+    draw_caption(*this, d, "从存档点继续", 23);
 }
 
 CRYSTAL_KIND(gameover, engine::Entity, "spr_gameover");

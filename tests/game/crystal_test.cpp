@@ -238,6 +238,25 @@ TEST(Skills, CloudLaysOneRoadAtThePointerOnWhichTheCrystalCanStand) {
     EXPECT_EQ(t.crystal()->dead, 0);
 }
 
+TEST(Skills, ThePlacedCrystalsCloudSkillPlacesAMarkerThatArrowsMoveAndEnterLays) {
+    TestRoom t({{"skins_choose", 4}});
+    t.script("0 rdown\n3 holdkey right 10\n20 holdkey up 5\n30 key enter\n");
+    t.until(0);
+    auto* marker = t.w().first(test::kind("cloud_jineng"));
+    ASSERT_NE(marker, nullptr) << "made by the placed crystal at its own position";
+    EXPECT_DOUBLE_EQ(marker->x, 620);
+    EXPECT_EQ(marker->tint, (engine::Rgb{255, 0, 0}));
+    t.until(29);
+    EXPECT_DOUBLE_EQ(marker->x, 620 + 30);
+    EXPECT_DOUBLE_EQ(marker->y, 530 - 15);
+    t.until(30);
+    EXPECT_EQ(t.w().count(test::kind("cloud_jineng")), 0);
+    auto roads = t.w().each<play::cloud_jineng_road>();
+    ASSERT_EQ(roads.size(), 1u);
+    EXPECT_DOUBLE_EQ(roads[0]->x, 650);
+    EXPECT_DOUBLE_EQ(roads[0]->y, 515);
+}
+
 TEST(Skills, BubbleLetsTheCrystalStandOnCloudRoadUntilItEnds) {
     TestRoom t;
     t.until(3);

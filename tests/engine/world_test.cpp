@@ -229,6 +229,12 @@ struct PathCase {
     bool still_on_path;
 };
 
+void PrintTo(const PathCase& c, std::ostream* os) {
+    const char* ends[] = {"restart", "stop", "reverse"};
+    *os << ends[static_cast<int>(c.end)] << (c.absolute ? " absolute " : " relative ") << c.frames
+        << " frames";
+}
+
 class PathEnds : public World, public ::testing::WithParamInterface<PathCase> {};
 
 TEST_P(PathEnds, RouteEndActions) {
@@ -351,6 +357,10 @@ struct LoaderCase {
     const char* text;
     const char* message;  // expected substring
 };
+
+void PrintTo(const LoaderCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
 
 class LayoutErrors : public ::testing::TestWithParam<LoaderCase> {};
 

@@ -330,6 +330,10 @@ struct SpawnCase {
     std::vector<std::pair<double, double>> spawns;
 };
 
+void PrintTo(const SpawnCase& c, std::ostream* os) {
+    *os << c.room << " save_tongji " << c.save_tongji << " save " << c.save;
+}
+
 class SpawnTable : public ::testing::TestWithParam<SpawnCase> {};
 
 TEST_P(SpawnTable, CreatesThePlayerCrystalAtTheRoomsEntry) {

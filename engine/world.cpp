@@ -296,14 +296,18 @@ bool World::set_value(Entity& e, std::string_view name, std::string_view text) {
 
 void World::run_timers() {
     for (Entity* e : snapshot()) {
+        // Count every timer down first, then fire the ones at zero in timer order: a timer that
+        // one handler arms is not counted down in the same frame, whatever its number.
+        bool any = false;
+        for (int& t : e->timers)
+            if (t > 0 && --t == 0) any = true;
+        if (!any) continue;
         for (int i = 0; i < timer_count; ++i) {
             if (!usable(e)) break;
             int& t = e->timers[static_cast<std::size_t>(i)];
-            if (t <= 0) continue;
-            if (--t == 0) {
-                t = -1;
-                e->on_timer(i);
-            }
+            if (t != 0) continue;  // not due, or armed again by an earlier handler
+            t = -1;
+            e->on_timer(i);
         }
     }
 }

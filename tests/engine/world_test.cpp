@@ -105,6 +105,25 @@ TEST_F(World, TimerFiresAfterArmedFramesAndItsWriteIsSeenByTheSameFramesStep) {
     EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "timer 3"), 0) << "fires once";
 }
 
+// Two timers that arm each other, as a bobbing picture does, keep equal halves.
+struct ping_pong : Entity {
+    std::vector<long> fired;
+    void on_create() override { timers[0] = 5; }
+    void on_timer(int n) override {
+        fired.push_back(world().frame_count());
+        timers[n == 0 ? 1 : 0] = 5;
+    }
+};
+CRYSTAL_KIND(ping_pong, engine::Entity);
+
+TEST_F(World, ATimerArmedByAnotherTimerCountsFromTheNextFrameWhateverItsNumber) {
+    test::WorldFixture f;
+    auto& p = f.w().create<ping_pong>(0, 0);
+    f.frames(30);
+    ASSERT_GE(p.fired.size(), 4u);
+    for (std::size_t i = 1; i < p.fired.size(); ++i) EXPECT_EQ(p.fired[i] - p.fired[i - 1], 5) << i;
+}
+
 TEST_F(World, PhasesRunInOrderTimersInputStepOverlap) {
     test::WorldFixture f;
     auto& p = f.w().create<probe>(0, 0);

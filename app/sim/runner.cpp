@@ -155,6 +155,13 @@ Sim::Sim(const Options& options) : options_(options) {
 
 Sim::~Sim() = default;
 
+void Sim::set_script(Script script) {
+    script_ = std::move(script);
+    next_event_ = 0;
+    while (next_event_ < script_.events.size() && script_.events[next_event_].frame < next_frame_)
+        ++next_event_;
+}
+
 bool Sim::ended() const {
     return platform_->quit_requested();
 }

@@ -46,7 +46,8 @@ class Sim {
     explicit Sim(const Options& options);
     ~Sim();
 
-    void set_script(Script script) { script_ = std::move(script); }
+    // Replaces the script; its events for frames already run are passed over.
+    void set_script(Script script);
     // Applies the script's events of the coming frame, then runs it.
     void frame();
     void run_until(long frame_count);  // runs frames while frame() < frame_count

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/game_setup.h"
 #include "engine/world.h"
+#include "play/road.h"
 #include "state/room_order.h"
 
 namespace {
@@ -33,7 +35,14 @@ TEST(Content, EveryRoomOfTheOrderHasALayoutThatLoads) {
 
 TEST(Content, EveryLaidOutPlayRoomHoldsOnePlacedCrystal) {
     for (const auto& [room, layout] : assets().layouts) {
-        if (layout.placements.empty()) continue;  // a room of content not built yet
+        // A room whose level is not built yet may hold only the skin picker: no road, no crystal.
+        const bool built =
+            std::any_of(layout.placements.begin(), layout.placements.end(), [](const auto& p) {
+                const engine::KindInfo* k = engine::Kinds::find(p.kind);
+                return p.kind.starts_with("game_crystal") ||
+                       (k && k->is_a(engine::kind_info<play::road>()));
+            });
+        if (!built) continue;
         const bool practice = room.find("_trymode") != std::string::npos;
         const bool play =
             !practice && (room.starts_with("room_level_") || room.starts_with("room_challenge_"));

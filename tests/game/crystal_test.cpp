@@ -193,13 +193,13 @@ TEST(Restart, FromTheCheckpointGoesToItsRoomAndCountsTheRevive) {
         t.until(1);
         auto& b = t.w().create<play::restart_save>(600, 500);
         b.on_left_press_self();
-        t.until(2);
-        EXPECT_EQ(t.w().room().name, c.room) << "save " << c.save;
         EXPECT_EQ(state::g().fuhuo, 2);
-        EXPECT_EQ(state::g().save_use, 1);
+        EXPECT_EQ(state::g().save_use, 1) << "until the checkpoint room begins its restore";
         EXPECT_EQ(state::g().save_tongji, 1);
         EXPECT_EQ(state::g().save, c.save) << "kept for the checkpoint room";
         EXPECT_EQ(state::g().diamond_get, 1) << "left for the resume";
+        t.until(2);
+        EXPECT_EQ(t.w().room().name, c.room) << "save " << c.save;
         if (c.ball_init) {
             EXPECT_EQ(state::g().ball_init, c.ball_init);
         }

@@ -1,0 +1,188 @@
+// The level select's card view `choose_level_view`, the initial-card chooser `choose_init` and
+// the lock marker (Part 4.2): the card table, the 13+13-frame card change, the decorations 30
+// frames later, and the start of the card's level after the 120-frame fade.
+
+#include <algorithm>
+#include <string>
+
+#include "engine/numbers.h"
+#include "menus/level_select.h"
+#include "state/audio.h"
+#include "state/game_state.h"
+
+namespace menus {
+
+using state::g;
+
+namespace {
+
+const CardInfo cards[card_count] = {
+    {"spr_choose_beginning", "spr_choose_beginning_bgd", "room_level_beginning_1", 1, 110, 0,
+     "beginning", "新手教程"},
+    {"spr_choose_origin", "spr_choose_origin_bgd", "room_level_origin_1", 2, 110, 1, "origin",
+     "起源"},
+    {"spr_choose_neon", "", "room_level_neon_1", 3, 150, 2, "neon", "霓虹"},
+    {"spr_choose_memories", "spr_choose_memories_bgd", "room_level_memories_1", 5, 240, 3,
+     "memories", "回忆"},
+    {"spr_choose_story", "spr_choose_story_bgd", "room_level_story_1", 6, 240, 0, "story", "故事"},
+    {"spr_choose_lights", "", "room_level_ball_1", 4, 150, 3, "ball", "灯光"},
+    {"spr_choose_coming", "", "", 0, 135, 4, "", "敬请期待"},
+};
+
+constexpr double change_step_size = 0.08;
+
+}  // namespace
+
+int clamp_card(double a) {
+    return std::clamp(static_cast<int>(a), 0, card_count - 1);
+}
+
+const CardInfo& card_info(int card) {
+    return cards[clamp_card(card)];
+}
+
+int shown_card(const engine::World& w) {
+    const auto* view = w.first<choose_level_view>();
+    return view ? view->card() : 0;
+}
+
+// The lock marker: a soft shadow under the card; no behaviour, not a decoration.
+struct choose_level_lock : engine::Entity {
+    void on_create() override {
+        frame_speed = 0;
+        depth = 10;
+    }
+};
+CRYSTAL_KIND(choose_level_lock, engine::Entity, "spr_choose_level_lock");
+
+void choose_level_view::on_create() {
+    frame_speed = 0;
+    xuanze = 0;
+    a = 0;
+    b = 1;
+    alpha = 1;
+    g().easy = 0;
+    g().dark = 0;
+    world().create<choose_level_lock>(x, y);
+    timers[2] = 1;
+}
+
+void choose_level_view::on_step() {
+    a = card();
+}
+
+void choose_level_view::on_timer(int n) {
+    if (n == 2) change_step();
+    if (n == 11) decorate();
+    if (n == 3) start_level();
+}
+
+void choose_level_view::change_step() {
+    const CardInfo& info = card_info(card());
+    if (b == 1 && engine::above(alpha, 0)) {
+        alpha -= change_step_size;
+        choose_clear(world());
+        timers[2] = 1;
+    }
+    if (alpha < 0 || engine::reached(alpha, 0)) alpha = 0;
+    if (b == 1 && alpha == 0) {
+        set_sprite(info.picture);
+        b = 2;
+        timers[11] = 30;
+    }
+    if (b == 2 && engine::below(alpha, 1)) {
+        alpha += change_step_size;
+        timers[2] = 1;
+    }
+    if (alpha > 1 || engine::reached(alpha, 1)) alpha = 1;
+    if (b == 2 && alpha == 1) {
+        b = 1;
+        set_sprite(info.picture);
+        timers[11] = 30;
+        timers[2] = -1;
+    }
+}
+
+void choose_level_view::decorate() {
+    for (auto* e : world().each<choose_parents>()) world().remove(*e);
+    const int c = card();
+    const CardInfo& info = card_info(c);
+    if (info.background.empty()) return;
+    set_sprite(info.background);
+    place_decorations(world(), c);
+}
+
+void choose_level_view::on_left_press_self() {
+    if (xuanze != 0) return;
+    xuanze = 1;
+    timers[3] = 120;
+    remove_arrows(world());
+    state::stop_audio(world());
+    state::play_sound(world(), "snd_pass");
+    if (const engine::KindInfo* fade = kind_named("jianbian_1")) world().create(*fade, 0, 0);
+}
+
+void choose_level_view::start_level() {
+    const CardInfo& info = card_info(card());
+    if (info.room.empty()) {
+        world().goto_room("room_choose_choose");
+        state::play_music(world(), "m_titleroom", true);
+    } else {
+        world().goto_room(info.room);
+        g().lech = info.level_code;
+    }
+    g().save = 0;
+    g().save_use = 0;
+    g().save_tongji = 0;
+    g().diamond_get = 0;
+    g().fuhuo = 0;
+    g().jn_mengnan = 0;
+}
+
+void choose_level_view::on_draw(engine::DrawList& d) {
+    draw_self(d);
+    // A decorated card carries its name on its text decoration.
+    const CardInfo& info = card_info(card());
+    if (sprite() && !info.background.empty() && sprite()->name == info.background) return;
+    std::string_view shown = info.name;
+    for (const CardInfo& c : cards)
+        if (sprite() && sprite()->name == c.picture) shown = c.name;
+    d.text(std::string(shown), x + 2, y - 168,
+           {54, engine::Rgb{8, 22, 44}, 0.5 * alpha, engine::Align::centre, engine::Align::centre});
+    d.text(std::string(shown), x, y - 171,
+           {54, engine::white, alpha, engine::Align::centre, engine::Align::centre});
+}
+
+void choose_level_view::describe(engine::Fields& f) {
+    f.add("a", a);
+    f.add("b", b);
+    f.add("xuanze", xuanze);
+}
+
+CRYSTAL_KIND(choose_level_view, engine::Entity, "spr_choose_beginning");
+
+// Chooses the first card from the player's progress; the last test that holds wins.
+struct choose_init : engine::Entity {
+    void on_create() override {
+        struct Rule {
+            double state::GameState::*flag;
+            int card;
+        };
+        static const Rule rules[] = {
+            {&state::GameState::beginning, 1}, {&state::GameState::origin, 2},
+            {&state::GameState::neon, 3},      {&state::GameState::sky, 4},
+            {&state::GameState::memories, 5},  {&state::GameState::starrysky, 5},
+            {&state::GameState::ball, 6},
+        };
+        auto* view = world().first<choose_level_view>();
+        if (!view) return;
+        for (const Rule& r : rules)
+            if (g().*(r.flag) == 1) view->a = r.card;
+        const CardInfo& info = card_info(view->card());
+        view->set_sprite(info.picture);
+        g().bgdc = info.hue;
+    }
+};
+CRYSTAL_KIND(choose_init, engine::Entity);
+
+}  // namespace menus

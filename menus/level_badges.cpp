@@ -1,4 +1,4 @@
-// The level select's badges (Part 2.6): finished, diamond and crown-with-diamond, shown from
+// The level select's badges: finished, diamond and crown-with-diamond, shown from
 // the flags of the level of the card shown, read every frame.
 
 #include <string>

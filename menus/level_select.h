@@ -11,7 +11,7 @@ namespace menus {
 inline constexpr int card_count = 7;
 inline constexpr int coming_soon_card = 6;
 
-// One row of the card table (Part 4.2).
+// One row of the card table.
 struct CardInfo {
     std::string_view picture;     // card picture
     std::string_view background;  // background picture once decorated; empty: none
@@ -62,8 +62,5 @@ void choose_clear(engine::World& w);
 void place_decorations(engine::World& w, int card);
 // Removes the four arrow buttons (the start of a level).
 void remove_arrows(engine::World& w);
-
-// Full-screen fades belong to the play core; these create or name them by kind name.
-const engine::KindInfo* kind_named(std::string_view name);
 
 }  // namespace menus

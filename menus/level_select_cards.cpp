@@ -1,5 +1,5 @@
 // The level select's card view `choose_level_view`, the initial-card chooser `choose_init` and
-// the lock marker (Part 4.2): the card table, the 13+13-frame card change, the decorations 30
+// the lock marker: the card table, the 13+13-frame card change, the decorations 30
 // frames later, and the start of the card's level after the 120-frame fade.
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 
 #include "engine/numbers.h"
 #include "menus/level_select.h"
+#include "play/transitions.h"
 #include "state/audio.h"
 #include "state/game_state.h"
 
@@ -119,7 +120,7 @@ void choose_level_view::on_left_press_self() {
     remove_arrows(world());
     state::stop_audio(world());
     state::play_sound(world(), "snd_pass");
-    if (const engine::KindInfo* fade = kind_named("jianbian_1")) world().create(*fade, 0, 0);
+    world().create<play::jianbian_1>(0, 0);
 }
 
 void choose_level_view::start_level() {

@@ -1,4 +1,4 @@
-// The level select's controls (Part 4.2): the four arrows with their 30-frame press lock and
+// The level select's controls: the four arrows with their 30-frame press lock and
 // hue glide, the swinging signpost with its plate, and the easy toggle.
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// The decoration family `choose_parents` of the level select (Part 4.2): what cards 0, 1, 3 and
+// The decoration family `choose_parents` of the level select: what cards 0, 1, 3 and
 // 4 place over their background 30 frames after a card change, and the pin pattern of card 1.
 
 #include <string>

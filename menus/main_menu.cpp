@@ -1,4 +1,4 @@
-// The main menu hub `room_choose_choose` (Part 4.1): six bobbing buttons, each leading to its
+// The main menu hub `room_choose_choose`: six bobbing buttons, each leading to its
 // room, the crystal that follows the pointer, the still captions, and the sponsor page.
 
 #include <string>

@@ -1,4 +1,4 @@
-// The skin picker (Part 4.4): an overlay in the first room of every level that freezes the room,
+// The skin picker: an overlay in the first room of every level that freezes the room,
 // steps through the skins 0 to 3, shows a lock on a skin not owned, and starts the room with the
 // easy or the normal confirm button.
 
@@ -7,6 +7,7 @@
 
 #include "engine/world.h"
 #include "menus/level_select.h"
+#include "play/transitions.h"
 #include "state/game_state.h"
 
 namespace menus {
@@ -171,8 +172,8 @@ struct skins_complete : skins_confirm {
         engine::World& w = world();
         w.freeze_all_except(*this);
         w.unfreeze_kind<skins_picker_parts>();
-        for (const char* live : {"jianbian_2", "back"})
-            if (const engine::KindInfo* k = kind_named(live)) w.unfreeze_kind(*k);
+        w.unfreeze_kind<play::jianbian_2>();
+        w.unfreeze_kind(*engine::Kinds::find("back"));
         w.system().show_cursor(true);
     }
     double easy_value() const override { return 1; }

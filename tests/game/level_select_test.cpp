@@ -1,4 +1,4 @@
-// The level select (Part 4.2) and its badges (Part 2.6), frame by frame through the headless
+// The level select and its badges, frame by frame through the headless
 // runner: the initial card, the card change, the press lock, the hue glide, the sign and its
 // plate, the decorations, the easy toggle and the start of a card.
 

@@ -1,4 +1,4 @@
-// The main menu hub (Part 4.1) through the headless runner: the buttons lead to their rooms at
+// The main menu hub through the headless runner: the buttons lead to their rooms at
 // once whatever their place in the bob, the bob itself, the captions, the pointer crystal, the
 // backdrop hue and the sponsor page.
 

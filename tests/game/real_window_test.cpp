@@ -44,7 +44,9 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     _exit(127);
 }
 
-bool running(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == 0; }
+bool running(pid_t pid) {
+    return waitpid(pid, nullptr, WNOHANG) == 0;
+}
 
 void stop(pid_t pid) {
     if (pid <= 0) return;
@@ -163,8 +165,7 @@ class RealWindow : public ::testing::Test {
                          {}, (dir / "xvfb.log").string());
             const bool up = poll_until(
                 [&] {
-                    return !running(xvfb) ||
-                           fs::exists("/tmp/.X11-unix/X" + std::to_string(n));
+                    return !running(xvfb) || fs::exists("/tmp/.X11-unix/X" + std::to_string(n));
                 },
                 10s);
             if (up && running(xvfb)) return true;
@@ -182,7 +183,8 @@ class RealWindow : public ::testing::Test {
     Rgb pixel(double rx, double ry) {
         auto s = screen();
         if (!s) return {};
-        const int x = win_x + static_cast<int>(rx * scale), y = win_y + static_cast<int>(ry * scale);
+        const int x = win_x + static_cast<int>(rx * scale),
+                  y = win_y + static_cast<int>(ry * scale);
         if (x < 0 || y < 0 || x >= int(s->width) || y >= int(s->height)) return {};
         return s->at(x, y);
     }
@@ -209,7 +211,9 @@ class RealWindow : public ::testing::Test {
 };
 
 // The menu backdrop at hue 108 to 110 is green.
-bool green(Rgb c) { return c.g > 120 && c.g > c.r + 60 && c.g > c.b + 20; }
+bool green(Rgb c) {
+    return c.g > 120 && c.g > c.r + 60 && c.g > c.b + 20;
+}
 
 TEST_F(RealWindow, ClicksFromTheSplashIntoTheFirstLevelRoomAndConfirmsASkin) {
     if (!start_xvfb()) GTEST_SKIP() << "Xvfb (or xdotool) cannot start here: no real window";
@@ -244,7 +248,8 @@ TEST_F(RealWindow, ClicksFromTheSplashIntoTheFirstLevelRoomAndConfirmsASkin) {
     ASSERT_TRUE(poll_until([&] { return screen().has_value(); }, 10s));
 
     // Splash, then title: a click skips the splash; the title's click leads to the main menu.
-    ASSERT_TRUE(click_until(640, 560, [&] { return green(pixel(40, 300)); }, 40s))
+    ASSERT_TRUE(click_until(
+        640, 560, [&] { return green(pixel(40, 300)); }, 40s))
         << "main menu not reached: " << where(40, 300);
     // The main menu's map button (关卡) stands at (640, 338); the level select shows the
     // beginning card's light sky at (640, 250), where the menu has the dark button face.
@@ -264,7 +269,8 @@ TEST_F(RealWindow, ClicksFromTheSplashIntoTheFirstLevelRoomAndConfirmsASkin) {
     click(640, 420);
     ASSERT_TRUE(poll_until(picker, 30s)) << "skin picker: " << where(385, 622);
     // Confirm the crystal with the easy button: the picker leaves, the room plays on.
-    ASSERT_TRUE(click_until(385, 622, [&] { return !picker(); }, 15s))
+    ASSERT_TRUE(click_until(
+        385, 622, [&] { return !picker(); }, 15s))
         << "confirm: " << where(385, 622);
     std::this_thread::sleep_for(500ms);
     EXPECT_FALSE(picker()) << "no confirm button left";

@@ -1,4 +1,4 @@
-// The skin picker (Part 4.4) in the first room of every level, through the headless runner:
+// The skin picker in the first room of every level, through the headless runner:
 // the room stays frozen while it is shown, the steps and the lock, the confirm buttons, and
 // nothing of the picker left afterwards.
 
@@ -15,14 +15,13 @@
 namespace {
 
 const char* const first_rooms[] = {
-    "room_level_beginning_1", "room_level_origin_1", "room_level_neon_1",
-    "room_level_ball_1",      "room_level_memories_1", "room_level_story_1",
-    "room_level_sky_1",       "room_level_starrysky_1"};
+    "room_level_beginning_1", "room_level_origin_1", "room_level_neon_1", "room_level_ball_1",
+    "room_level_memories_1",  "room_level_story_1",  "room_level_sky_1",  "room_level_starrysky_1"};
 
-const char* const picker_kinds[] = {
-    "skins_complete", "skins_complete_hard", "skins_choose", "skins_choose_left",
-    "skins_choose_right", "skins_left", "skins_right", "skins_lock", "skins_choose_bgd",
-    "skins_choose_text"};
+const char* const picker_kinds[] = {"skins_complete",    "skins_complete_hard", "skins_choose",
+                                    "skins_choose_left", "skins_choose_right",  "skins_left",
+                                    "skins_right",       "skins_lock",          "skins_choose_bgd",
+                                    "skins_choose_text"};
 
 bool stays_live(const engine::Entity& e) {
     for (const char* k : picker_kinds)
@@ -179,8 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ConfirmCase{"owned_cat", 1, "rainbowcat", "skins_complete_hard", 1, 0},
                       ConfirmCase{"owned_nightmare", 2, "nightmare", "skins_complete", 2, 1},
                       ConfirmCase{"owned_mengnan", 3, "mengnan", "skins_complete_hard", 3, 0},
-                      ConfirmCase{"other_owned_does_not_count", 2, "rainbowcat",
-                                  "skins_complete", 0, 1}),
+                      ConfirmCase{"other_owned_does_not_count", 2, "rainbowcat", "skins_complete",
+                                  0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SkinPicker, NormalButtonOverridesEasyModeFromTheLevelSelect) {

@@ -1,0 +1,198 @@
+#include "levels/scheme.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "state/audio.h"
+#include "state/game_state.h"
+
+namespace levels {
+
+Action make(std::string_view kind, double x, double y) {
+    Action a;
+    a.op = Action::Op::create;
+    a.kind = kind;
+    a.x = x;
+    a.y = y;
+    return a;
+}
+
+Action remove(std::string_view handle) {
+    Action a;
+    a.op = Action::Op::remove_handle;
+    a.handles = {std::string(handle)};
+    return a;
+}
+
+Action remove_kind(std::string_view kind) {
+    Action a;
+    a.op = Action::Op::remove_kind;
+    a.kind = kind;
+    return a;
+}
+
+Action fade_out(std::string_view kind) {
+    Action a;
+    a.op = Action::Op::fade_out_kind;
+    a.kind = kind;
+    return a;
+}
+
+Action vanish(std::vector<std::string> handles) {
+    Action a;
+    a.op = Action::Op::vanish;
+    a.handles = std::move(handles);
+    return a;
+}
+
+Action vanish_kind(std::string_view kind) {
+    Action a;
+    a.op = Action::Op::vanish_kind;
+    a.kind = kind;
+    return a;
+}
+
+Action call(std::function<void(level_init&)> fn) {
+    Action a;
+    a.op = Action::Op::call;
+    a.fn = std::move(fn);
+    return a;
+}
+
+const engine::KindInfo& kind_named(std::string_view name) {
+    const engine::KindInfo* k = engine::Kinds::find(name);
+    if (!k) throw std::runtime_error("level scheme: no kind named '" + std::string(name) + "'");
+    return *k;
+}
+
+namespace {
+
+std::map<std::string, std::string, std::less<>>& vanishing_pairs() {
+    static std::map<std::string, std::string, std::less<>> pairs = {
+        {"road_neon_1", "road_neon_2_xiaoshi"},         {"road_neon_2", "road_neon_2_xiaoshi"},
+        {"road_neon_3", "road_neon_3_xiaoshi"},         {"road_neon_5", "road_neon_5_xiaoshi"},
+        {"road_story_1", "road_story_1_xiaoshi"},       {"road_story_2", "road_story_2_xiaoshi"},
+        {"road_memories_3", "road_story_cube_xiaoshi"},
+    };
+    return pairs;
+}
+
+}  // namespace
+
+VanishingPairRegistrar::VanishingPairRegistrar(const char* piece, const char* copy) {
+    vanishing_pairs()[piece] = copy;
+}
+
+std::string_view vanishing_kind_of(std::string_view kind) {
+    auto it = vanishing_pairs().find(kind);
+    return it == vanishing_pairs().end() ? std::string_view{} : std::string_view(it->second);
+}
+
+void replace_by_vanishing_copy(engine::World& w, engine::Entity& piece) {
+    if (!piece.alive()) return;
+    const double x = piece.x, y = piece.y, sx = piece.sx, sy = piece.sy;
+    const std::string_view copy = vanishing_kind_of(piece.kind().name);
+    w.remove(piece);
+    // Made in the same frame as the removal, so the road under the crystal has no gap.
+    if (copy.empty()) return;
+    engine::Entity& c = w.create(kind_named(copy), x, y);
+    c.sx = sx;
+    c.sy = sy;
+}
+
+engine::Entity* level_init::handle(std::string_view name) const {
+    auto it = handles_.find(name);
+    return it == handles_.end() ? nullptr : world().find(it->second);
+}
+
+void level_init::store(std::string_view name, engine::Entity& piece) {
+    handles_.insert_or_assign(std::string(name), piece.id());
+}
+
+engine::Entity& level_init::create_piece(std::string_view kind, double x, double y, double sx,
+                                         double sy) {
+    engine::Entity& e = world().create(kind_named(kind), x, y);
+    e.sx = sx;
+    e.sy = sy;
+    return e;
+}
+
+void level_init::perform(const Action& a) {
+    engine::World& w = world();
+    switch (a.op) {
+        case Action::Op::create: {
+            engine::Entity& e = create_piece(a.kind, a.x, a.y, a.sx, a.sy);
+            if (a.has_color) w.set_value(e, "color", std::to_string(a.color));
+            if (a.hidden) e.visible = false;
+            if (!a.handles.empty()) store(a.handles.front(), e);
+            break;
+        }
+        case Action::Op::remove_handle:
+            if (engine::Entity* e = handle(a.handles.front())) w.remove(*e);
+            break;
+        case Action::Op::remove_kind:
+            for (engine::Entity* e : w.each(kind_named(a.kind))) w.remove(*e);
+            break;
+        case Action::Op::fade_out_kind:
+            for (engine::Entity* e : w.each(kind_named(a.kind))) e->timers[1] = 1;
+            break;
+        case Action::Op::vanish:
+            for (const std::string& h : a.handles)
+                if (engine::Entity* e = handle(h)) replace_by_vanishing_copy(w, *e);
+            break;
+        case Action::Op::vanish_kind:
+            for (engine::Entity* e : w.each(kind_named(a.kind))) replace_by_vanishing_copy(w, *e);
+            break;
+        case Action::Op::call:
+            if (a.fn) a.fn(*this);
+            break;
+    }
+}
+
+void level_init::perform(std::span<const Action> actions) {
+    for (const Action& a : actions) perform(a);
+}
+
+bool level_init::run_stage(double& counter, std::span<const Stage> stages, int timer) {
+    // Highest number first: a stage that moves the counter on is never matched again in the
+    // same expiry, because every comparison still ahead is for a lower number.
+    std::vector<const Stage*> order;
+    for (const Stage& s : stages) order.push_back(&s);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Stage* a, const Stage* b) { return a->number > b->number; });
+    for (const Stage* s : order) {
+        if (counter < s->number - 1e-9 || counter > s->number + 1e-9) continue;
+        perform(s->actions);
+        counter = s->next >= 0 ? s->next : s->number + 1;
+        if (s->delay >= 0) timers[timer] = s->delay;
+        return true;
+    }
+    return false;
+}
+
+void start_level_music(engine::World& w, std::string_view level) {
+    struct Row {
+        std::string_view level, track;
+        bool loop;
+        bool (*condition)();
+    };
+    static const Row rows[] = {
+        {"beginning", "m_beginning", true, nullptr},
+        {"origin", "m_origin", true, nullptr},
+        {"neon", "m_neon", true, [] { return state::g().n_road == 0; }},
+        {"neon_trymode", "m_neon", false, [] { return state::g().n_road == 0; }},
+        {"story", "m_story", true, nullptr},
+        {"memories", "m_memories", true, [] { return state::g().m_kaiguan == 0; }},
+        {"ball", "m_ball", false, nullptr},
+        {"sky", "m_sky", false, nullptr},
+        {"starrysky", "m_starrysky", false, nullptr},
+    };
+    for (const Row& r : rows) {
+        if (r.level != level) continue;
+        if (r.condition && !r.condition()) return;
+        state::play_music(w, r.track, r.loop);  // gated by `music`
+        return;
+    }
+}
+
+}  // namespace levels

@@ -1,0 +1,115 @@
+#pragma once
+// The level scheme: init entities with named handles, stage tables run one stage per expiry,
+// the room-building operations stages are written in, and the level music start table.
+
+#include <functional>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/world.h"
+
+namespace levels {
+
+struct level_init;
+
+// One operation of a stage, built with the helpers below and read in table order.
+struct Action {
+    enum class Op { create, remove_handle, remove_kind, fade_out_kind, vanish, vanish_kind, call };
+    Op op = Op::call;
+    std::string kind;                  // create, remove_kind, fade_out_kind, vanish_kind
+    std::vector<std::string> handles;  // create (one), remove_handle (one), vanish (several)
+    double x = 0, y = 0, sx = 1, sy = 1;
+    bool has_color = false;
+    double color = 0;
+    bool hidden = false;
+    std::function<void(level_init&)> fn;
+
+    // Builder steps for create.
+    Action&& scale(double h, double v) && {
+        sx = h;
+        sy = v;
+        return std::move(*this);
+    }
+    Action&& as(std::string_view handle) && {
+        handles = {std::string(handle)};
+        return std::move(*this);
+    }
+    Action&& with_color(double c) && {
+        has_color = true;
+        color = c;
+        return std::move(*this);
+    }
+    Action&& hide() && {
+        hidden = true;
+        return std::move(*this);
+    }
+};
+
+// Create a piece of `kind` at (x, y); chain .scale(h, v), .as("a"), .with_color(c), .hide().
+Action make(std::string_view kind, double x, double y);
+// Remove the piece the handle holds now; a gone piece makes this do nothing.
+Action remove(std::string_view handle);
+// Remove every entity of kind (child kinds included).
+Action remove_kind(std::string_view kind);
+// Arm timer 1 of every entity of kind with 1 frame: each runs its fade-out.
+Action fade_out(std::string_view kind);
+// Replace the pieces the handles hold by vanishing copies in the same frame.
+Action vanish(std::vector<std::string> handles);
+// Replace every entity of kind by vanishing copies.
+Action vanish_kind(std::string_view kind);
+// Anything else a stage does (non-road entities, counters, level fields).
+Action call(std::function<void(level_init&)> fn);
+
+// One row of a stage table: at counter `number` perform `actions`, set the counter to `next`
+// (number + 1 unless given) and arm the stage timer with `delay` (no timer when negative,
+// which ends the chain).
+inline constexpr int end_chain = -1;
+struct Stage {
+    int number = 0;
+    int delay = end_chain;
+    std::vector<Action> actions;
+    int next = -1;
+};
+
+// Every level's init entity: handles, the stage chain and the operations of its stages.
+struct level_init : engine::Entity {
+    // The live piece a handle holds, or null when it is gone or was never set.
+    engine::Entity* handle(std::string_view name) const;
+    void store(std::string_view name, engine::Entity& piece);
+
+    // One expiry of a stage timer: runs the stage whose number is the counter (compared from
+    // the highest number down, so at most one runs), moves the counter on and arms `timer`.
+    // False when no stage has that number.
+    bool run_stage(double& counter, std::span<const Stage> stages, int timer);
+    void perform(const Action& a);
+    void perform(std::span<const Action> actions);
+
+    // Creates a piece: creation handler, then scales and the given fields.
+    engine::Entity& create_piece(std::string_view kind, double x, double y, double sx = 1,
+                                 double sy = 1);
+
+  private:
+    std::map<std::string, engine::EntityId, std::less<>> handles_;
+};
+
+// The kind registered under name; a missing kind is a content fault and throws.
+const engine::KindInfo& kind_named(std::string_view name);
+
+// Creates the vanishing copy of piece (same place and scales) and removes the piece. A piece
+// with no vanishing counterpart is only removed.
+void replace_by_vanishing_copy(engine::World& w, engine::Entity& piece);
+// The vanishing counterpart of a road kind, or empty.
+std::string_view vanishing_kind_of(std::string_view kind);
+// Adds a pair to the table of vanishing counterparts (before main, next to the kinds).
+struct VanishingPairRegistrar {
+    VanishingPairRegistrar(const char* piece, const char* copy);
+};
+
+// Starts the level's track as its first built room asks (looped or once, and its condition),
+// only while `music` is 1. Levels not in the table start nothing.
+void start_level_music(engine::World& w, std::string_view level);
+
+}  // namespace levels

@@ -1,0 +1,41 @@
+#pragma once
+// Checkpoints: the marker that arms one for the run, the freeze of the checkpoint room after
+// a checkpoint restart, the resume button and the rebuild of each checkpoint's stage.
+
+#include "engine/world.h"
+
+namespace play {
+
+// The checkpoint marker; `save` is its number, given at room start or by the creating level.
+struct button_save : engine::Entity {
+    double save = 0;
+    void on_create() override;
+    void on_overlap(engine::Entity& other) override;
+    void describe(engine::Fields& f) override { f.add("save", save); }
+};
+
+// Every checkpoint room holds one, after its placed crystal: after a checkpoint restart it
+// clears the crystal, lays a full-field floor and freezes the room behind a resume button.
+struct save_load : engine::Entity {
+    void on_create() override;
+    void on_timer(int n) override;
+};
+
+// Brings the frozen room back; on its removal three frames later the stage is rebuilt.
+struct button_save_load : engine::Entity {
+    void on_create() override;
+    void on_left_press_self() override;
+    void on_timer(int n) override;
+    void on_remove() override;
+    void on_draw(engine::DrawList& d) override;
+};
+
+// What a checkpoint needs beyond the room's own layout and init entity (the memories pieces,
+// for instance), run when the resume button goes. Levels register theirs before main.
+using CheckpointRebuild = void (*)(engine::World&);
+struct CheckpointRebuildRegistrar {
+    CheckpointRebuildRegistrar(int checkpoint, CheckpointRebuild rebuild);
+};
+void rebuild_checkpoint(engine::World& w, int checkpoint);
+
+}  // namespace play

@@ -1,0 +1,25 @@
+#pragma once
+// Level completion: the end marker of each level, the badge sequence and the results panel.
+
+#include "engine/world.h"
+#include "play/transitions.h"
+#include "state/game_state.h"
+
+namespace play {
+
+// A level's end marker: sets the level's completion (and crown) flags, saves and starts the
+// results. Markers of levels with a lock do nothing while any lock stands.
+struct end_marker : button_next_parents {
+    end_marker(double state::GameState::*done, double state::GameState::*crown, bool waits)
+        : done(done), crown(crown), waits_for_lock(waits) {}
+    double state::GameState::*done;
+    double state::GameState::*crown;
+    bool waits_for_lock;
+    void on_create() override;
+    void on_overlap(engine::Entity& other) override;
+};
+
+// Frames from the end to the results panel's appearance, by run.
+int results_panel_delay(double easy, double save_tongji, double diamond_get);
+
+}  // namespace play

@@ -1,0 +1,249 @@
+// The level scheme on small fixtures: the stage chain, handles, vanishing copies, fades,
+// pulsing pieces and the music start table.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "levels/piece_behaviours.h"
+#include "levels/scheme.h"
+#include "play/road.h"
+#include "state/audio.h"
+#include "tests/game/sim_fixture.h"
+
+namespace {
+
+using levels::Behaviour;
+
+const Behaviour solid{};
+const Behaviour fading_in{.fade_in = true, .fade_out = true};
+const Behaviour vanishing{.vanish = Behaviour::Vanish::on_timer};
+
+struct fixture_solid : levels::piece {
+    fixture_solid() : piece(solid) {}
+};
+CRYSTAL_KIND(fixture_solid, play::road, "spr_road_beginning");
+struct fixture_fading : levels::piece {
+    fixture_fading() : piece(fading_in) {}
+};
+CRYSTAL_KIND(fixture_fading, play::road, "spr_road_beginning");
+struct fixture_vanishing : levels::piece {
+    fixture_vanishing() : piece(vanishing) {}
+};
+CRYSTAL_KIND(fixture_vanishing, play::road, "spr_road_beginning");
+const levels::VanishingPairRegistrar fixture_pair("fixture_solid", "fixture_vanishing");
+
+struct fixture_satellite : levels::piece {
+    fixture_satellite() : piece(solid) {}
+};
+CRYSTAL_KIND(fixture_satellite, play::road, "spr_road_beginning");
+struct fixture_pulsing : levels::pulsing_piece {
+    fixture_pulsing() : pulsing_piece(solid, "fixture_satellite", 30, 18) {}
+};
+CRYSTAL_KIND(fixture_pulsing, play::road, "spr_road_beginning");
+
+// Records the frame in which each stage ran; stage 3 turns the counter back to 0 on timer 10,
+// the way a level with two phases does.
+struct fixture_init : levels::level_init {
+    double counter = 0;
+    std::vector<std::pair<int, long>> ran;
+    std::vector<levels::Stage> table;
+
+    levels::Action mark(int stage) {
+        return levels::call(
+            [this, stage](levels::level_init&) { ran.emplace_back(stage, world().frame_count()); });
+    }
+    void on_create() override {
+        table = {
+            {0, 40, {mark(0), levels::make("fixture_solid", 0, 0).as("a")}},
+            {1, 25, {mark(1), levels::make("fixture_solid", 100, 0).as("a")}},
+            {2, 100, {mark(2)}},
+        };
+        timers[11] = 45;
+    }
+    void on_timer(int n) override {
+        if (n == 11) run_stage(counter, table, 11);
+    }
+    void describe(engine::Fields& f) override { f.add("counter", counter); }
+};
+CRYSTAL_KIND(fixture_init, engine::Entity);
+
+struct fixture_two_phases : levels::level_init {
+    double counter = 0;
+    std::vector<std::pair<int, long>> ran;
+    std::vector<levels::Stage> first, second;
+    levels::Action mark(int stage) {
+        return levels::call(
+            [this, stage](levels::level_init&) { ran.emplace_back(stage, world().frame_count()); });
+    }
+    void on_create() override {
+        first = {{0, 10, {mark(0)}}, {1, levels::end_chain, {mark(1)}}};
+        // Known to the second timer: its own stage 0 and, compared last, the change at 2.
+        second = {{0, 30, {mark(100)}}, {2, 100, {mark(2)}, 0}};
+        timers[11] = 5;
+    }
+    void on_timer(int n) override {
+        if (n == 11) {
+            run_stage(counter, first, 11);
+            if (counter == 2) timers[10] = 20;
+        }
+        if (n == 10) run_stage(counter, second, 10);
+    }
+};
+CRYSTAL_KIND(fixture_two_phases, engine::Entity);
+
+// Creates one entity of a kind inside a frame (in its timer), as levels do.
+struct fixture_spawner : engine::Entity {
+    const engine::KindInfo* what = nullptr;
+    engine::EntityId made = 0;
+    long made_in = -1;
+    void on_timer(int) override {
+        made = world().create(*what, x, y).id();
+        made_in = world().frame_count();
+    }
+};
+CRYSTAL_KIND(fixture_spawner, engine::Entity);
+
+// A sim with an empty room to put fixtures in.
+struct Scheme : ::testing::Test {
+    test::SaveDir dir;
+    std::unique_ptr<sim::Sim> s;
+    void SetUp() override {
+        s = std::make_unique<sim::Sim>(test::options(dir, "room_level_beginning_5"));
+        s->run_until(1);
+        for (engine::Entity* e : s->world().all()) s->world().remove(*e);
+        s->run_until(2);
+    }
+    engine::World& w() { return s->world(); }
+    // Made in the timers of the next frame, which is `made_in` afterwards.
+    template <class K>
+    K& make(double x = 0, double y = 0) {
+        auto& spawner = w().create<fixture_spawner>(x, y);
+        spawner.what = &test::kind(kind_name<K>());
+        spawner.timers[0] = 1;
+        s->frame();
+        made_in = spawner.made_in;
+        return static_cast<K&>(*w().find(spawner.made));
+    }
+    long made_in = -1;
+    template <class K>
+    static const char* kind_name() {
+        return engine::kind_info<K>().name.c_str();
+    }
+};
+
+TEST_F(Scheme, StageKRunsAtTheFirstDelayPlusTheDelaysBeforeItOnePerExpiry) {
+    auto& init = make<fixture_init>();
+    const long made = made_in;
+    s->run_until(made + 400);
+    const std::vector<std::pair<int, long>> expected = {
+        {0, made + 45}, {1, made + 45 + 40}, {2, made + 45 + 40 + 25}};
+    EXPECT_EQ(init.ran, expected);
+    EXPECT_EQ(init.counter, 3) << "the chain ended at a counter without a stage";
+    EXPECT_EQ(init.timers[11], -1);
+}
+
+TEST_F(Scheme, ACounterTurnedBackRunsTheNewStageOneDelayLaterNotInTheSameExpiry) {
+    auto& init = make<fixture_two_phases>();
+    const long made = made_in;
+    s->run_until(made + 300);
+    const std::vector<std::pair<int, long>> expected = {
+        {0, made + 5}, {1, made + 15}, {2, made + 35}, {100, made + 135}};
+    EXPECT_EQ(init.ran, expected);
+}
+
+TEST_F(Scheme, AReusedHandleLeavesTheOldPieceAndRemovesOnlyTheNewestAndAGonePieceIsNothing) {
+    auto& init = make<fixture_init>();
+    init.perform(levels::make("fixture_solid", 10, 10).as("a"));
+    init.perform(levels::make("fixture_solid", 20, 20).as("a"));
+    EXPECT_EQ(test::count(*s, "fixture_solid"), 2);
+    init.perform(levels::remove("a"));
+    ASSERT_EQ(test::count(*s, "fixture_solid"), 1);
+    EXPECT_EQ(test::first(*s, "fixture_solid")->x, 10) << "the older piece stays";
+    init.perform(levels::remove("a"));
+    init.perform(levels::remove("never_set"));
+    init.perform(levels::fade_out("fixture_fading"));
+    EXPECT_EQ(test::count(*s, "fixture_solid"), 1);
+}
+
+TEST_F(Scheme, CreateSetsScalesAfterTheCreationHandlerAndHidingKeepsThePieceWalkable) {
+    auto& init = make<fixture_init>();
+    init.perform(levels::make("fixture_solid", 100, 100).scale(2, 3).as("b").hide());
+    engine::Entity* p = init.handle("b");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->sx, 2);
+    EXPECT_EQ(p->sy, 3);
+    EXPECT_FALSE(p->visible);
+    EXPECT_TRUE(w().contains_point(*p, 290, 390)) << "its shape spans 200 by 300";
+}
+
+TEST_F(Scheme, AVanishingCopyStandsInTheSameFrameWithTheScalesAndIsGone20FramesLater) {
+    auto& init = make<fixture_init>();
+    init.perform(levels::make("fixture_solid", 300, 200).scale(1.5, 0.5).as("c"));
+    init.perform(levels::vanish({"c"}));
+    EXPECT_EQ(test::count(*s, "fixture_solid"), 0);
+    auto* copy = test::first(*s, "fixture_vanishing");
+    ASSERT_NE(copy, nullptr) << "no gap in the road";
+    EXPECT_EQ(copy->x, 300);
+    EXPECT_EQ(copy->sx, 1.5);
+    EXPECT_EQ(copy->sy, 0.5);
+    EXPECT_EQ(copy->alpha, 1);
+    const long from = w().frame_count();
+    s->run_until(from + 19);
+    EXPECT_EQ(test::count(*s, "fixture_vanishing"), 1);
+    s->run_until(from + 20);
+    EXPECT_EQ(test::count(*s, "fixture_vanishing"), 0);
+}
+
+TEST_F(Scheme, FadeInStartsTheFrameAfterCreationAndFadeOutRemovesAtZero) {
+    auto& piece = make<fixture_fading>(0, 0);
+    const engine::EntityId id = piece.id();
+    EXPECT_EQ(piece.alpha, 0) << "no step in the frame of its creation";
+    s->frame();
+    EXPECT_NEAR(piece.alpha, 0.05, 1e-9);
+    s->run_until(s->frame_number() + 19);
+    EXPECT_EQ(piece.alpha, 1);
+    s->run_until(s->frame_number() + 5);
+    EXPECT_EQ(piece.alpha, 1) << "then stays opaque";
+    piece.timers[1] = 1;
+    s->run_until(s->frame_number() + 19);
+    ASSERT_NE(w().find(id), nullptr);
+    s->frame();
+    EXPECT_EQ(w().find(id), nullptr);
+}
+
+TEST_F(Scheme, APulsingPieceCyclesCentrePairDoublePairPairCentreEveryPhase) {
+    auto& p = make<fixture_pulsing>(500, 300);
+    auto offsets = [&] {
+        std::vector<double> xs;
+        for (engine::Entity* e : w().each(test::kind("fixture_satellite")))
+            xs.push_back(e->x - p.x);
+        return xs;
+    };
+    const std::vector<std::vector<double>> phases = {{0},       {-30, 30}, {-60, 60},
+                                                     {-30, 30}, {0},       {-30, 30}};
+    const long made = made_in;
+    for (std::size_t i = 0; i < phases.size(); ++i) {
+        s->run_until(made + 1 + static_cast<long>(i) * 18);
+        EXPECT_EQ(offsets(), phases[i]) << "phase " << i;
+    }
+}
+
+TEST_F(Scheme, LevelMusicStartsOnlyWithMusicOnAndItsCondition) {
+    struct Case {
+        const char* level;
+        double music, n_road;
+        const char* track;
+    };
+    for (Case c :
+         {Case{"beginning", 1, 0, "m_beginning"}, Case{"beginning", 0, 0, ""},
+          Case{"neon", 1, 0, "m_neon"}, Case{"neon", 1, 3, ""}, Case{"no_such_level", 1, 0, ""}}) {
+        state::stop_audio(w());
+        state::g().music = c.music;
+        state::g().n_road = c.n_road;
+        levels::start_level_music(w(), c.level);
+        EXPECT_EQ(s->platform().music(), c.track) << c.level << " music " << c.music;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// Pickups in a real tutorial room: the diamond's flags across a death and restart, fragments
+// saved at once and never shown again, the neon fade-in and the practice diamond.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "play/crystal.h"
+#include "tests/game/sim_fixture.h"
+
+namespace {
+
+// Room 3 of the tutorial with its player crystal spawned and standing on the top piece.
+struct Pickups : ::testing::Test {
+    test::SaveDir dir;
+    std::unique_ptr<sim::Sim> s;
+    void SetUp() override {
+        auto o = test::options(dir, "room_level_beginning_3");
+        o.sets = {{"lech", 1}};
+        s = std::make_unique<sim::Sim>(o);
+        s->run_until(5);
+        place_crystal(855, 200);
+    }
+    play::game_crystal_mobile* crystal() { return s->world().first<play::game_crystal_mobile>(); }
+    void place_crystal(double x, double y) {
+        auto* c = crystal();
+        ASSERT_NE(c, nullptr);
+        c->anchor_x = c->x = x;
+        c->anchor_y = c->y = y;
+    }
+    bool heard(const char* sound) {
+        auto sounds = s->platform().take_sounds();
+        return std::find(sounds.begin(), sounds.end(), sound) != sounds.end();
+    }
+};
+
+TEST_F(Pickups, DiamondFlagOutlivesADeathButTheRestartClearsTheRunsDiamond) {
+    s->platform().take_sounds();
+    place_crystal(855, 95);
+    s->run_until(s->frame_number() + 2);
+    EXPECT_EQ(state::g().beginning_diamond, 1);
+    EXPECT_EQ(state::g().diamond_get, 1);
+    EXPECT_TRUE(heard("snd_diamond"));
+    EXPECT_EQ(test::count(*s, "game_diamond_beginning"), 0);
+    EXPECT_EQ(test::count(*s, "crystal_suipian_1"), 1) << "a shard burst where it lay";
+    EXPECT_EQ(dir.read().find("[diamond]"), std::string::npos) << "a diamond saves nothing";
+
+    play::kill_crystal(s->world());
+    s->run_until(s->frame_number() + 75);
+    auto* restart = test::first(*s, "restart_button");
+    ASSERT_NE(restart, nullptr);
+    const long f = s->frame_number();
+    test::script(*s, std::to_string(f) + " tap " + std::to_string(restart->x) + " " +
+                         std::to_string(restart->y) + "\n");
+    s->run_until(f + 3);
+    EXPECT_EQ(s->world().room().name, "room_level_beginning_1");
+    EXPECT_EQ(state::g().diamond_get, 0);
+    EXPECT_EQ(state::g().beginning_diamond, 1);
+}
+
+TEST_F(Pickups, AFragmentIsSavedAtOnceAndNeverAppearsAgain) {
+    s->platform().take_sounds();
+    s->world().create(test::kind("suipian_origin"), 855, 200);
+    s->run_until(s->frame_number() + 2);
+    EXPECT_EQ(state::g().steaks_origin, 1);
+    EXPECT_EQ(state::g().steaks_xianbei, 1);
+    EXPECT_TRUE(heard("snd_suipian"));
+    EXPECT_NE(dir.read().find("steaks_origin"), std::string::npos) << "written at the pickup";
+
+    play::kill_crystal(s->world());
+    s->run_until(s->frame_number() + 10);
+    EXPECT_EQ(state::g().steaks_origin, 1) << "the failed run keeps it";
+    s->world().create(test::kind("suipian_origin"), 100, 100);
+    EXPECT_EQ(test::count(*s, "suipian_origin"), 0) << "gone in its creation";
+    EXPECT_EQ(state::g().steaks_xianbei, 1);
+}
+
+TEST_F(Pickups, TheNeonDiamondIsTakenWhileFadingAndThePracticeDiamondNever) {
+    auto& practice = s->world().create(test::kind("game_diamond_trymode"), 855, 200);
+    EXPECT_EQ(practice.alpha, 0.5);
+    auto& neon = s->world().create(test::kind("game_diamond_neon"), 855, 200);
+    EXPECT_EQ(neon.alpha, 0);
+    s->run_until(s->frame_number() + 3);
+    EXPECT_EQ(state::g().neon_diamond, 1) << "taken while still fading in";
+    EXPECT_EQ(test::count(*s, "game_diamond_trymode"), 1);
+    EXPECT_EQ(state::g().beginning_diamond, 0);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/world.h"
+#include "state/bobbing.h"
 #include "state/game_state.h"
 
 namespace menus {
@@ -16,23 +17,8 @@ const engine::TextStyle label_style{34, engine::white, 1, engine::Align::centre,
 }  // namespace
 
 // Rises 12 px in 60 frames and sinks 12 px in the next 60, for ever; a press leads at once.
-struct choose_menu_button : engine::Entity {
-    void on_create() override {
-        frame_speed = 0;
-        motion(90, 0.2);
-        timers[0] = 60;
-    }
-    void on_timer(int n) override {
-        if (n == 0) {
-            set_speed(0);
-            motion(270, 0.2);
-            timers[1] = 60;
-        } else if (n == 1) {
-            set_speed(0);
-            motion(90, 0.2);
-            timers[0] = 60;
-        }
-    }
+struct choose_menu_button : state::bobbing {
+    void on_create() override { start_bobbing(60); }
     void on_left_press_self() override { world().goto_room(room()); }
     void on_draw(engine::DrawList& d) override {
         draw_self(d);

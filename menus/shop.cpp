@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/world.h"
+#include "state/bobbing.h"
 #include "state/game_state.h"
 #include "state/progress_store.h"
 
@@ -55,26 +56,16 @@ std::string shop_drawn_text(const char* lines) {
 }
 
 // The large bobbing picture; it holds the shop's index `aa`.
-struct shop_skins_view : engine::Entity {
+struct shop_skins_view : state::bobbing {
     double aa = 0;
-    int rearm = -1;  // the timer to arm for the next half swing
     void on_create() override {
         aa = 0;
-        frame_speed = 0;
-        motion(90, 0.2);
-        timers[0] = 50;
-    }
-    void on_timer(int n) override {
-        motion(n == 0 ? 270 : 90, 0.2);
-        rearm = n == 0 ? 1 : 0;
+        start_bobbing(100);
+        timers[0] = 50;  // the first rise is half as long, so it bobs about its place
     }
     void on_step() override {
         aa = clamp_aa(aa);
         frame = aa;
-        // Armed here rather than in on_timer: the timer pass would count a higher timer
-        // armed there down in the same frame, and the swing would creep by a frame a cycle.
-        if (rearm >= 0) timers[static_cast<std::size_t>(rearm)] = 100;
-        rearm = -1;
     }
     void describe(engine::Fields& f) override { f.add("aa", aa); }
 };

@@ -4,6 +4,7 @@
 #include "engine/numbers.h"
 #include "engine/world.h"
 #include "state/audio.h"
+#include "state/bobbing.h"
 #include "state/game_state.h"
 #include "state/progress_store.h"
 
@@ -97,16 +98,8 @@ struct start_mountains_2 : scrolling_mountains {
 CRYSTAL_KIND(start_mountains_2, engine::Entity, "spr_start_mountains_2");
 
 // The title emblem, bobbing 24 pixels up and down; the game's name is written across it.
-struct start_chengjiu : engine::Entity {
-    void on_create() override {
-        frame_speed = 0;
-        motion(90, 0.2);
-        timers[0] = 120;
-    }
-    void on_timer(int n) override {
-        motion(n == 0 ? 270 : 90, 0.2);
-        timers[n == 0 ? 1 : 0] = 120;
-    }
+struct start_chengjiu : bobbing {
+    void on_create() override { start_bobbing(120); }
     void on_draw(engine::DrawList& d) override {
         draw_self(d);
         d.text("水晶之路", x, y + 75,

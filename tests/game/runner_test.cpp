@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "engine/random.h"
 #include "tests/game/sim_fixture.h"
 
 namespace {
@@ -45,6 +46,31 @@ TEST(Runner, BadScriptLinesExitWithStatusTwoNamingTheLine) {
         EXPECT_EQ(r.status, 2) << text;
         EXPECT_NE(r.err.find(path + message), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(Runner, ScriptParserSurvivesGarbage) {
+    // Random lines built from the script's own words and from noise: every one is either an
+    // event or a ScriptError, never a crash.
+    engine::Random rng(99);
+    const char* words[] = {"0",   "12",  "-1",      "move",   "glide", "down",         "up",
+                           "tap", "key", "holdkey", "answer", "yes",   "left",         "enter",
+                           "1e9", "nan", "#",       "\t",     "",      "9999999999999"};
+    for (int i = 0; i < 3000; ++i) {
+        std::string line;
+        const int n = rng.whole(0, 6);
+        for (int k = 0; k < n; ++k) {
+            if (rng.chance(8))  // noise, but no line break
+                line += static_cast<char>(rng.whole(11, 255));
+            else
+                line += words[rng.whole(0, static_cast<int>(std::size(words)) - 1)];
+            line += ' ';
+        }
+        try {
+            sim::parse_script(line + "\n");
+        } catch (const sim::ScriptError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("script:1: ", 0), 0u) << e.what();
+        }
     }
 }
 

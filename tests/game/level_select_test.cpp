@@ -41,13 +41,7 @@ struct Room {
         ASSERT_NE(e, nullptr) << kind;
         click(e->x, e->y);
     }
-    void click(double x, double y) {
-        auto& in = s.world().input();
-        in.move(x, y);
-        in.press_left();
-        s.frame();
-        in.release_left();
-    }
+    void click(double x, double y) { test::click(s, x, y); }
     void run(int frames) {
         for (int i = 0; i < frames; ++i) s.frame();
     }

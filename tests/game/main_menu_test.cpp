@@ -20,13 +20,7 @@ struct Menu {
         s.frame();
     }
     engine::Entity* first(const char* kind) { return test::first(s, kind); }
-    void click(double x, double y) {
-        auto& in = s.world().input();
-        in.move(x, y);
-        in.press_left();
-        s.frame();
-        in.release_left();
-    }
+    void click(double x, double y) { test::click(s, x, y); }
     void press(const char* kind) {
         engine::Entity* e = first(kind);
         ASSERT_NE(e, nullptr) << kind;

@@ -72,4 +72,13 @@ inline void script(sim::Sim& s, const std::string& text) {
     s.set_script(sim::parse_script(text));
 }
 
+// A left click at (x, y): pressed for one frame, released as the next frame comes.
+inline void click(sim::Sim& s, double x, double y) {
+    auto& in = s.world().input();
+    in.move(x, y);
+    in.press_left();
+    s.frame();
+    in.release_left();
+}
+
 }  // namespace test

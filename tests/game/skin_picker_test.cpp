@@ -46,11 +46,7 @@ struct Picker {
     void press(const char* kind) {
         engine::Entity* e = first(kind);
         ASSERT_NE(e, nullptr) << kind;
-        auto& in = s.world().input();
-        in.move(e->x, e->y);
-        in.press_left();
-        s.frame();
-        in.release_left();
+        test::click(s, e->x, e->y);
         s.frame();
     }
     int picker_left() {

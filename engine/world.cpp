@@ -83,8 +83,9 @@ Box quick_box(const Transform& t, const Box& b) {
 
 void Assets::load(const std::string& dir, RoomOrder order) {
     // Each folder holds one table per family of content, read in name order.
-    for (const std::string& file : files_with_ending(dir + "/sprites", ".table"))
-        sprites.load_file(file);
+    const auto sprite_tables = files_with_ending(dir + "/sprites", ".table");
+    if (sprite_tables.empty()) throw LoadError(dir + "/sprites: no sprite tables (*.table) found");
+    for (const std::string& file : sprite_tables) sprites.load_file(file);
     for (const std::string& file : files_with_ending(dir + "/paths", ".table"))
         paths.load_file(file);
     rooms = std::move(order);

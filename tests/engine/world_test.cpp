@@ -450,6 +450,15 @@ TEST(Loader, AssetsNameTheFileAndLineOfAnUnknownCreationValue) {
     }
     engine::Assets good;
     EXPECT_NO_THROW(good.load(dir, engine::RoomOrder({{"room_a"}})));
+    engine::Assets nowhere;
+    try {
+        nowhere.load(dir + "/missing", engine::RoomOrder({{"room_a"}}));
+        FAIL() << "loaded from a folder that is not there";
+    } catch (const engine::LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("missing/sprites: no sprite tables"),
+                  std::string::npos)
+            << e.what();
+    }
     EXPECT_EQ(good.layouts.at("room_a").placements.size(), 1u);
 }
 

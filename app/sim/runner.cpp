@@ -42,8 +42,8 @@ or of --room), `#` starts a comment. Events:
   glide X Y N       pointer moves in a straight line to X, Y, arriving N frames later
   down | up         left button pressed | released
   rdown | rup       right button pressed | released
-  tap X Y           a touch tap at X, Y (down this frame, up the next; two taps within
-                    9 frames and 40 pixels are a double tap: a right press)
+  tap X Y           a touch tap at X, Y (down this frame, up the next); the second of two
+                    taps within 9 frames and 40 pixels is a double tap: a right press only
   key NAME          key pressed this frame, released the next; NAME one of left right up
                     down enter backspace
   holdkey NAME N    key held for N frames
@@ -208,16 +208,18 @@ void Sim::apply_events(long f) {
             case Type::rup:
                 break;
             case Type::tap: {
+                // As on a touch screen: the second of two quick taps close together is a
+                // right press only; any other tap is a left click.
                 glide_.reset();
                 in.move(e.x, e.y);
-                in.press_left();
-                release_left_at_ = f + 1;
                 const bool near =
                     std::abs(e.x - last_tap_x_) <= 40 && std::abs(e.y - last_tap_y_) <= 40;
                 if (f - last_tap_frame_ <= 9 && near) {
                     in.press_right();
                     last_tap_frame_ = -1000;
                 } else {
+                    in.press_left();
+                    release_left_at_ = f + 1;
                     last_tap_frame_ = f;
                 }
                 last_tap_x_ = e.x;

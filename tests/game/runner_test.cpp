@@ -135,19 +135,28 @@ TEST(Runner, SameSeedAndInputGiveTheSameDumps) {
         << "the press skipped the splash";
 }
 
-TEST(Runner, GlideArrivesOnTimeAndTapsMakeADoubleTap) {
+TEST(Runner, GlideArrivesOnTimeAndADoubleTapIsARightPress) {
     test::SaveDir dir;
-    sim::Sim s(test::options(dir, "room_titleroom"));
-    test::script(s, "0 move 0 0\n1 glide 100 50 4\n20 tap 10 10\n24 tap 20 15\n");
+    auto o = test::options(dir, "room_test");
+    o.sets = {{"skins_choose", 5}};  // a right press turns the star to its other form
+    sim::Sim s(o);
+    test::script(s,
+                 "0 move 0 0\n1 glide 100 50 4\n20 tap 10 10\n24 tap 20 15\n40 tap 500 500\n45 tap "
+                 "900 100\n");
     s.run_until(3);
     EXPECT_DOUBLE_EQ(s.world().input().pointer_x, 25);
     s.run_until(6);
     EXPECT_DOUBLE_EQ(s.world().input().pointer_x, 100);
     EXPECT_DOUBLE_EQ(s.world().input().pointer_y, 50);
+    auto* star = test::first(s, "game_crystal_mobile");
+    ASSERT_NE(star, nullptr);
     s.run_until(24);
-    EXPECT_FALSE(s.world().input().right_pressed);
+    EXPECT_EQ(star->frame, 0) << "a single tap is a left click";
     s.run_until(25);
-    EXPECT_TRUE(s.world().input().left_held);
+    EXPECT_EQ(star->frame, 1) << "the second quick tap nearby is a right press";
+    s.run_until(60);
+    EXPECT_EQ(star->frame, 1) << "two taps far apart are two clicks";
+    EXPECT_EQ(test::field(*star, "dead"), 0) << "taps without motion do not drag the crystal";
 }
 
 TEST(Runner, ScreenshotWritesAPicture) {

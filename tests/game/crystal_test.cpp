@@ -274,6 +274,19 @@ TEST(Skills, BubbleLetsTheCrystalStandOnCloudRoadUntilItEnds) {
     EXPECT_EQ(t.crystal()->w, 1) << "dies the frame the bubble ends";
 }
 
+TEST(Skills, ADeathInsideTheBubbleTakesTheBubbleAwayAtOnce) {
+    TestRoom t;
+    t.until(3);
+    state::g().paopao = 1;
+    t.crystal()->timers[10] = 1;
+    t.until(5);
+    ASSERT_EQ(test::count(t.s(), "paopao"), 1);
+    play::kill_crystal(t.w());
+    t.until(6);
+    EXPECT_EQ(test::count(t.s(), "paopao"), 0);
+    EXPECT_EQ(state::g().paopao, 1) << "the flag itself waits for the next room start";
+}
+
 TEST(Skins, LooksTrailsAndDeathPiecesOfEverySkin) {
     struct Case {
         double skin;
@@ -417,6 +430,17 @@ TEST(Transitions, NextButtonKeyAndLock) {
     EXPECT_EQ(t.s().platform().take_sounds(), std::vector<std::string>{"snd_pass"});
     t.until(7);
     EXPECT_EQ(t.w().room().name, "room_level_beginning_1") << "the next room in room order";
+}
+
+TEST(Transitions, ANextButtonWorksWhileTheLockStillStands) {
+    TestRoom t;
+    t.until(3);
+    ASSERT_EQ(t.w().count<play::lock>(), 1);
+    auto* next = t.w().first<play::button_next>();
+    next->x = t.crystal()->x;
+    next->y = t.crystal()->y;
+    t.until(5);
+    EXPECT_EQ(t.w().room().name, "room_level_beginning_1");
 }
 
 TEST(Transitions, ALockKillsAndTheFadesRunTheirCourse) {

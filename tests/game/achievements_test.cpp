@@ -158,7 +158,7 @@ TEST(Chengjiu, ArrowsAtTheEndsRebuildTheSamePageWithItsMarkers) {
     for (const Case& c : {Case{"left on page 1", tap(10, left_arrow_x, arrows_y), 1,
                                "chengjiu_origin", "ac_origin"},
                           Case{"right on page 2",
-                               tap(2, right_arrow_x, arrows_y) + tap(10, right_arrow_x, arrows_y),
+                               tap(0, right_arrow_x, arrows_y) + tap(10, right_arrow_x, arrows_y),
                                2, "chengjiu_story", "ac_story"}}) {
         test::SaveDir dir;
         auto o = test::options(dir, "room_achievements");

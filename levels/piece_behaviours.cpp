@@ -74,14 +74,15 @@ void pulsing_piece::on_timer(int n) {
 
 void pulsing_piece::place(double distance) {
     engine::World& w = world();
-    const engine::KindInfo& k = kind_named(satellite);
-    for (engine::Entity* e : w.each(k)) w.remove(*e);
+    const engine::KindInfo* k = kind_named(satellite);
+    if (!k) return;
+    for (engine::Entity* e : w.each(*k)) w.remove(*e);
     if (distance == 0) {
-        w.create(k, x, y);
+        w.create(*k, x, y);
         return;
     }
-    w.create(k, x - distance, y);
-    w.create(k, x + distance, y);
+    w.create(*k, x - distance, y);
+    w.create(*k, x + distance, y);
 }
 
 }  // namespace levels

@@ -1,7 +1,8 @@
 #include "levels/scheme.h"
 
 #include <algorithm>
-#include <stdexcept>
+#include <iostream>
+#include <set>
 
 #include "state/audio.h"
 #include "state/game_state.h"
@@ -59,10 +60,14 @@ Action call(std::function<void(level_init&)> fn) {
     return a;
 }
 
-const engine::KindInfo& kind_named(std::string_view name) {
+const engine::KindInfo* kind_named(std::string_view name) {
     const engine::KindInfo* k = engine::Kinds::find(name);
-    if (!k) throw std::runtime_error("level scheme: no kind named '" + std::string(name) + "'");
-    return *k;
+    if (!k) {
+        static std::set<std::string, std::less<>> told;
+        if (told.insert(std::string(name)).second)
+            std::cerr << "crystal: a stage names the unknown kind '" << name << "'\n";
+    }
+    return k;
 }
 
 namespace {
@@ -95,7 +100,9 @@ void replace_by_vanishing_copy(engine::World& w, engine::Entity& piece) {
     w.remove(piece);
     // Made in the same frame as the removal, so the road under the crystal has no gap.
     if (copy.empty()) return;
-    engine::Entity& c = w.create(kind_named(copy), x, y);
+    const engine::KindInfo* k = kind_named(copy);
+    if (!k) return;
+    engine::Entity& c = w.create(*k, x, y);
     c.sx = sx;
     c.sy = sy;
 }
@@ -109,39 +116,45 @@ void level_init::store(std::string_view name, engine::Entity& piece) {
     handles_.insert_or_assign(std::string(name), piece.id());
 }
 
-engine::Entity& level_init::create_piece(std::string_view kind, double x, double y, double sx,
+engine::Entity* level_init::create_piece(std::string_view kind, double x, double y, double sx,
                                          double sy) {
-    engine::Entity& e = world().create(kind_named(kind), x, y);
+    const engine::KindInfo* k = kind_named(kind);
+    if (!k) return nullptr;
+    engine::Entity& e = world().create(*k, x, y);
     e.sx = sx;
     e.sy = sy;
-    return e;
+    return &e;
 }
 
 void level_init::perform(const Action& a) {
     engine::World& w = world();
     switch (a.op) {
         case Action::Op::create: {
-            engine::Entity& e = create_piece(a.kind, a.x, a.y, a.sx, a.sy);
-            if (a.has_color) w.set_value(e, "color", std::to_string(a.color));
-            if (a.hidden) e.visible = false;
-            if (!a.handles.empty()) store(a.handles.front(), e);
+            engine::Entity* e = create_piece(a.kind, a.x, a.y, a.sx, a.sy);
+            if (!e) break;
+            if (a.has_color) w.set_value(*e, "color", std::to_string(a.color));
+            if (a.hidden) e->visible = false;
+            if (!a.handles.empty()) store(a.handles.front(), *e);
             break;
         }
         case Action::Op::remove_handle:
             if (engine::Entity* e = handle(a.handles.front())) w.remove(*e);
             break;
         case Action::Op::remove_kind:
-            for (engine::Entity* e : w.each(kind_named(a.kind))) w.remove(*e);
+            if (const engine::KindInfo* k = kind_named(a.kind))
+                for (engine::Entity* e : w.each(*k)) w.remove(*e);
             break;
         case Action::Op::fade_out_kind:
-            for (engine::Entity* e : w.each(kind_named(a.kind))) e->timers[1] = 1;
+            if (const engine::KindInfo* k = kind_named(a.kind))
+                for (engine::Entity* e : w.each(*k)) e->timers[1] = 1;
             break;
         case Action::Op::vanish:
             for (const std::string& h : a.handles)
                 if (engine::Entity* e = handle(h)) replace_by_vanishing_copy(w, *e);
             break;
         case Action::Op::vanish_kind:
-            for (engine::Entity* e : w.each(kind_named(a.kind))) replace_by_vanishing_copy(w, *e);
+            if (const engine::KindInfo* k = kind_named(a.kind))
+                for (engine::Entity* e : w.each(*k)) replace_by_vanishing_copy(w, *e);
             break;
         case Action::Op::call:
             if (a.fn) a.fn(*this);

@@ -88,15 +88,16 @@ struct level_init : engine::Entity {
     void perform(std::span<const Action> actions);
 
     // Creates a piece: creation handler, then scales and the given fields.
-    engine::Entity& create_piece(std::string_view kind, double x, double y, double sx = 1,
+    engine::Entity* create_piece(std::string_view kind, double x, double y, double sx = 1,
                                  double sy = 1);
 
   private:
     std::map<std::string, engine::EntityId, std::less<>> handles_;
 };
 
-// The kind registered under name; a missing kind is a content fault and throws.
-const engine::KindInfo& kind_named(std::string_view name);
+// The kind registered under name. A missing kind is a content fault: it is reported once on
+// stderr and the action that named it does nothing, so play goes on.
+const engine::KindInfo* kind_named(std::string_view name);
 
 // Creates the vanishing copy of piece (same place and scales) and removes the piece. A piece
 // with no vanishing counterpart is only removed.

@@ -166,6 +166,17 @@ TEST_F(Scheme, AReusedHandleLeavesTheOldPieceAndRemovesOnlyTheNewestAndAGonePiec
     EXPECT_EQ(test::count(*s, "fixture_solid"), 1);
 }
 
+TEST_F(Scheme, AStageNamingAnUnknownKindDoesNothingAndPlayGoesOn) {
+    auto& init = make<fixture_init>();
+    init.perform(levels::make("no_such_road", 10, 10).as("x"));
+    init.perform(levels::remove_kind("no_such_road"));
+    init.perform(levels::fade_out("no_such_road"));
+    init.perform(levels::vanish_kind("no_such_road"));
+    init.perform(levels::remove("x"));
+    s->run_until(s->frame_number() + 5);
+    EXPECT_EQ(test::count(*s, "fixture_solid"), 0);
+}
+
 TEST_F(Scheme, CreateSetsScalesAfterTheCreationHandlerAndHidingKeepsThePieceWalkable) {
     auto& init = make<fixture_init>();
     init.perform(levels::make("fixture_solid", 100, 100).scale(2, 3).as("b").hide());

@@ -53,8 +53,15 @@ void Entity::path_start(const Path& p, double speed, PathEnd end, bool absolute)
     }
 }
 
+// An unknown route is a content fault: said once per name, and the entity stays put.
 void Entity::path_start(std::string_view name, double speed, PathEnd end, bool absolute) {
-    path_start(world().path(name), speed, end, absolute);
+    if (const Path* p = world().path(name)) {
+        path_start(*p, speed, end, absolute);
+        return;
+    }
+    static std::set<std::string, std::less<>> told;
+    if (told.insert(std::string(name)).second)
+        std::cerr << "crystal: unknown route '" << name << "'\n";
 }
 
 // An unknown sprite name is a content fault: say so once per name and draw nothing.

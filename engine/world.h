@@ -127,7 +127,7 @@ class World {
     Random& random() { return random_; }
     const Assets& assets() const { return assets_; }
     const Sprite* sprite(std::string_view name) const { return assets_.sprites.find(name); }
-    const Path& path(std::string_view name) const { return assets_.paths.get(name); }
+    const Path* path(std::string_view name) const { return assets_.paths.find(name); }
     Host& host() { return host_; }
     Audio& audio() { return host_.audio; }
     Dialogs& dialogs() { return host_.dialogs; }

@@ -276,6 +276,16 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{engine::PathEnd::reverse, true, 4, 80, 0, true},
                       PathCase{engine::PathEnd::reverse, true, 7, 10, 0, true}));
 
+TEST_F(World, AnUnknownRouteLeavesTheEntityWhereItIs) {
+    test::WorldFixture f;
+    auto& p = f.w().create<probe>(50, 60);
+    p.path_start("path_nowhere", 3, engine::PathEnd::restart, false);
+    f.frames(3);
+    EXPECT_EQ(p.path(), nullptr);
+    EXPECT_EQ(p.x, 50);
+    EXPECT_EQ(p.y, 60);
+}
+
 TEST_F(World, RoomChangeTakesEffectAfterTheFramesHandlers) {
     test::WorldFixture f({{"room_a", "room_changer 0 0\nprobe 5 5\n"}, {"room_b", "probe 7 7\n"}});
     auto& w = f.w();

@@ -73,7 +73,8 @@ TEST_P(CompletionTimetable, BadgesFlyAndThePanelComesOnTime) {
         EXPECT_EQ(test::count(*s, "completed_completed_beginning"), 0);
     } else if (t.save_tongji == 1) {
         ASSERT_NE(crown, nullptr);
-        EXPECT_EQ(crown->path(), &s->world().path("path_completed_crown_lost"))
+        ASSERT_NE(s->world().path("path_completed_crown_lost"), nullptr);
+        EXPECT_EQ(crown->path(), s->world().path("path_completed_crown_lost"))
             << "the crown fell away when the room started";
     }
     engine::Entity& cr = crystal(*s);

@@ -167,7 +167,8 @@ TEST(LevelSelect, WalkingDecorationsStopAtTheirRouteEnd) {
     r.run(5);
     EXPECT_LT(crystal->x, x0);
     r.run(400);
-    const engine::Path& p = r.s.world().path("path_choose_beginning_shuijing");
+    ASSERT_NE(r.s.world().path("path_choose_beginning_shuijing"), nullptr);
+    const engine::Path& p = *r.s.world().path("path_choose_beginning_shuijing");
     EXPECT_NEAR(crystal->x, p.points.back().x, 1e-6);
     EXPECT_NEAR(crystal->y, p.points.back().y, 1e-6);
     EXPECT_EQ(crystal->path(), nullptr);

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 #include "play/crystal.h"
@@ -13,20 +12,13 @@ namespace {
 
 std::unique_ptr<sim::Sim> room_4(const test::SaveDir& dir,
                                  std::vector<std::pair<std::string, double>> sets) {
-    auto o = test::options(dir, "room_level_beginning_4");
-    sets.emplace_back("lech", 1);
-    o.sets = std::move(sets);
-    return std::make_unique<sim::Sim>(o);
+    return test::level_room(dir, "room_level_beginning_4", 1, std::move(sets));
 }
 
-// The runner keeps its place in the script across set_script, so taps are appended to one
-// script that grows with the test.
+// A touch tap in the coming frame.
 void tap(sim::Sim& s, double x, double y) {
-    static std::map<const sim::Sim*, std::string> scripts;
-    std::string& text = scripts[&s];
-    text += std::to_string(s.frame_number()) + " tap " + std::to_string(x) + " " +
-            std::to_string(y) + "\n";
-    test::script(s, text);
+    test::script(s, std::to_string(s.frame_number()) + " tap " + std::to_string(x) + " " +
+                        std::to_string(y) + "\n");
 }
 
 TEST(Checkpoints, TheMarkerArmsItsNumberAndKeepsTheRunsDiamond) {

@@ -11,10 +11,7 @@ namespace {
 
 std::unique_ptr<sim::Sim> last_room(const test::SaveDir& dir,
                                     std::vector<std::pair<std::string, double>> sets) {
-    auto o = test::options(dir, "room_level_beginning_5");
-    sets.emplace_back("lech", 1);
-    o.sets = std::move(sets);
-    auto s = std::make_unique<sim::Sim>(o);
+    auto s = test::level_room(dir, "room_level_beginning_5", 1, std::move(sets));
     s->run_until(5);
     return s;
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "app/sim/runner.h"
@@ -66,6 +67,16 @@ inline sim::Options options(const SaveDir& dir, const std::string& room = "") {
     o.save_dir = dir.path;
     o.room = room;
     return o;
+}
+
+// A run that starts in `room` of the level with code `lech`, with these game-state values.
+inline std::unique_ptr<sim::Sim> level_room(const SaveDir& dir, const std::string& room,
+                                            double lech,
+                                            std::vector<std::pair<std::string, double>> sets = {}) {
+    auto o = options(dir, room);
+    sets.emplace_back("lech", lech);
+    o.sets = std::move(sets);
+    return std::make_unique<sim::Sim>(o);
 }
 
 inline void script(sim::Sim& s, const std::string& text) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Installs the build into a temporary prefix, moves the prefix, and starts the installed game
-from an unrelated folder with SDL's dummy video and disk audio: it must find every file of its
+"""Installs the build into a temporary prefix (and uninstalls it once), moves the prefix, and
+starts the installed game from an unrelated folder with SDL's dummy video and disk audio: it must find every file of its
 data there, play its title music from there, save on a polite close, and say clearly when its
 data is gone."""
 
@@ -105,6 +105,19 @@ def main():
                            capture_output=True, text=True)
         if not check(r.returncode == 0, "cmake --install failed:\n" + r.stdout + r.stderr):
             return 1
+        # Uninstalling takes every file away again, and the game's data folder with them.
+        r = subprocess.run(["cmake", "--build", a.build, "--target", "uninstall"],
+                           capture_output=True, text=True)
+        check(r.returncode == 0, "uninstall failed:\n" + r.stdout + r.stderr)
+        left = files_under(staged)
+        check(not left, "left after uninstalling: " + ", ".join(sorted(left)[:5]))
+        check(not os.path.exists(os.path.join(staged, a.datadir, "crystal-road")),
+              "the data folder is left after uninstalling")
+        r = subprocess.run(["cmake", "--install", a.build, "--prefix", staged],
+                           capture_output=True, text=True)
+        if not check(r.returncode == 0, "cmake --install again failed:\n" + r.stdout + r.stderr):
+            return 1
+
         # The tree is moved after installing: the game may rely on nothing but its own place.
         prefix = os.path.join(tmp, "moved")
         shutil.move(staged, prefix)

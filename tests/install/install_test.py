@@ -150,6 +150,13 @@ def main():
             check(os.path.isfile(png) and png_size(png) == (size, size),
                   "icon %s is %s" % (png, os.path.isfile(png) and png_size(png)))
 
+        # Nor does it carry the source or build tree's data folders inside.
+        with open(binary, "rb") as f:
+            image = f.read()
+        for tree in (os.path.join(os.path.realpath(a.source), "assets"),
+                     os.path.join(os.path.realpath(a.build), "audio")):
+            check(tree.encode() not in image, "the executable names " + tree)
+
         # Started from an unrelated folder, the moved game loads all its content, shows the
         # splash, plays its music, and on a close request saves and ends cleanly.
         elsewhere = os.path.join(tmp, "elsewhere")

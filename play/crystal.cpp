@@ -2,8 +2,8 @@
 
 #include "engine/numbers.h"
 #include "play/death.h"
+#include "play/road.h"
 #include "play/skins.h"
-#include "play/transitions.h"
 #include "state/game_state.h"
 #include "state/progress_store.h"
 

@@ -128,10 +128,9 @@ def main():
         # Layout: binary, every content file, one track per score, desktop files and icons.
         check(os.access(binary, os.X_OK), "no executable " + binary)
         assets = os.path.join(a.source, "assets")
-        for part in ("sprites", "rooms", "paths"):
-            missing = files_under(os.path.join(assets, part)) - files_under(
-                os.path.join(data, part))
-            check(not missing, part + " not installed: " + ", ".join(sorted(missing)[:5]))
+        content = {f for f in files_under(assets) if not f.startswith("scores" + os.sep)}
+        missing = content - files_under(data)
+        check(content and not missing, "not installed: " + ", ".join(sorted(missing)[:5]))
         scores = {n[:-len(".score")] for n in os.listdir(os.path.join(assets, "scores"))
                   if n.endswith(".score")}
         tracks = {n[:-len(".ogg")] for n in os.listdir(os.path.join(data, "audio"))}

@@ -2,6 +2,7 @@
 // The base entity: position, motion, sprite state, twelve timers and the handlers kinds override.
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@ class World;
 struct Sprite;
 struct Path;
 struct DrawList;
+struct PlacedShapes;
 
 using EntityId = long;
 inline constexpr int timer_count = 12;
@@ -47,7 +49,7 @@ class Fields {
 
 class Entity {
   public:
-    virtual ~Entity() = default;
+    virtual ~Entity();
 
     // --- handlers: override where the kind acts ---
     virtual void on_create() {}
@@ -153,6 +155,9 @@ class Entity {
     const Sprite* sprite_ = nullptr;
     const Sprite* mask_ = nullptr;
     std::vector<const KindInfo*> overlap_kinds_;
+    // The collision shapes placed in the room, kept until the entity moves, turns, scales or
+    // changes its mask (World::placed).
+    mutable std::unique_ptr<PlacedShapes> placed_;
 };
 
 }  // namespace engine

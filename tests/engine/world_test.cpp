@@ -187,6 +187,8 @@ TEST_F(World, OverlapFollowsScaleAngleAndMirrorOfTheShape) {
     bar.alpha = 0;
     bar.visible = false;
     EXPECT_TRUE(w.overlaps(bar, box)) << "opacity and visibility never matter";
+    bar.set_mask("spr_disc");  // a small disc about the bar's origin: far from the box
+    EXPECT_FALSE(w.overlaps(bar, box)) << "placed shapes follow a changed mask";
 }
 
 TEST_F(World, RemovedEntityRunsNoFurtherHandlersAndRemovingTwiceDoesNothing) {

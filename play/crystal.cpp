@@ -1,5 +1,6 @@
 #include "play/crystal.h"
 
+#include "engine/draw.h"
 #include "engine/numbers.h"
 #include "play/death.h"
 #include "play/skins.h"
@@ -46,6 +47,20 @@ void game_crystal::describe(engine::Fields& f) {
     f.add("jn_use", jn_use);
     f.add("bb", bb);
     f.add("cc", cc);
+}
+
+// The marker under the skin stands out on any road colour and on the dark backdrop alike; it
+// fades with the skin and goes with it.
+void game_crystal::on_draw(engine::DrawList& d) {
+    if (const engine::Sprite* marker = world().sprite("spr_crystal_marker")) {
+        engine::SpriteDraw m;
+        m.sprite = marker;
+        m.x = x;
+        m.y = y;
+        m.alpha = alpha;
+        d.sprite(m);
+    }
+    draw_self(d);
 }
 
 void game_crystal::looks() {

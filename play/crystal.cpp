@@ -5,6 +5,7 @@
 #include "play/death.h"
 #include "play/skins.h"
 #include "play/transitions.h"
+#include "state/audio.h"
 #include "state/game_state.h"
 #include "state/progress_store.h"
 
@@ -167,6 +168,8 @@ void game_crystal::death_sequence() {
         nightm = 1;
     else
         visible = false;
+    world().create<death_flash>(x, y);
+    state::play_sound(world(), "snd_posui");
     world().remove_all<button_next_parents>();
     timers[0] = 70;
 }

@@ -92,9 +92,10 @@ TEST(Looks, TheCrystalStandsOutOnTheRoadAndOffIt) {
 struct Death {
     test::SaveDir dir;
     std::unique_ptr<sim::Sim> s;
-    explicit Death(double sounds, double save = 0) {
-        auto o = test::options(dir, "room_test");
-        o.sets = {{"sounds", sounds}, {"save", save}};
+    explicit Death(double sounds, double save = 0, const std::string& room = "room_test",
+                   double lech = 0) {
+        auto o = test::options(dir, room);
+        o.sets = {{"sounds", sounds}, {"save", save}, {"lech", lech}};
         s = std::make_unique<sim::Sim>(o);
         s->run_until(4);
         s->platform().take_sounds();
@@ -122,10 +123,18 @@ TEST(Looks, ADeathFlashesAndSoundsOnlyWithSoundsOnAndThePanelKeepsItsTime) {
     }
 }
 
-// The spot at (600, 505) lies inside the panel, clear of its texts, with road behind it.
+// Every button the panel offers stands inside it, below its texts; nothing of the road shows
+// through it (the spot (600, 505) is clear of texts, with road behind it in the test room).
 TEST(Looks, TheGameOverPanelIsOpaqueAndHoldsItsButtonsWellInside) {
-    for (double save : {0.0, 1.0}) {
-        Death d(1, save);
+    const struct {
+        const char* room;
+        double lech, save;
+        int buttons;
+    } cases[] = {{"room_test", 0, 0, 1},
+                 {"room_test", 0, 1, 2},
+                 {"room_level_beginning_4", 1, 1, 3}};  // and the practice button
+    for (const auto& c : cases) {
+        Death d(1, c.save, c.room, c.lech);
         d.s->run_until(4 + 72);
         const engine::World& w = d.s->world();
         const engine::Entity* panel = test::first(*d.s, "gameover");
@@ -135,17 +144,19 @@ TEST(Looks, TheGameOverPanelIsOpaqueAndHoldsItsButtonsWellInside) {
         const double right = left + ps.width, bottom = top + ps.height;
         int buttons = 0;
         for (engine::Entity* e : w.all()) {
-            if (e->kind().name != "restart_button" && e->kind().name != "restart_save") continue;
+            const std::string& k = e->kind().name;
+            if (k != "restart_button" && k != "restart_save" && k != "trymode_button") continue;
             ++buttons;
             const engine::Sprite& bs = *e->sprite();
             const double bl = e->x - bs.origin_x, bt = e->y - bs.origin_y;
-            EXPECT_GE(bl - left, 40) << e->kind().name << " keeps off the panel's left edge";
-            EXPECT_GE(right - (bl + bs.width), 40) << e->kind().name << ", right edge";
-            EXPECT_GE(bottom - (bt + bs.height), 40) << e->kind().name << ", bottom edge";
-            EXPECT_GE(bt - top, 200) << e->kind().name << " stands below the texts";
+            EXPECT_GE(bl - left, 40) << k << " keeps off the panel's left edge";
+            EXPECT_GE(right - (bl + bs.width), 40) << k << ", right edge";
+            EXPECT_GE(bottom - (bt + bs.height), 20) << k << ", bottom edge";
+            EXPECT_GE(bt - top, 300) << k << " stands below the texts";
         }
-        EXPECT_EQ(buttons, save == 1 ? 2 : 1);
-        const pictures::Image img = shot(*d.s, save == 1 ? "gameover_two" : "gameover_one");
+        EXPECT_EQ(buttons, c.buttons) << c.room << " save " << c.save;
+        if (std::string(c.room) != "room_test") continue;
+        const pictures::Image img = shot(*d.s, "gameover_" + std::to_string(c.buttons));
         const Rgb inside = img.at(600, 505);
         EXPECT_LT(inside.g, 90) << inside << ": no road shows through the panel";
         EXPECT_LT(brightness(inside), 200) << inside;

@@ -64,6 +64,11 @@ class Entity {
     virtual void on_key_held(Key) {}
     virtual void on_overlap(Entity& /*other*/) {}  // for each kind named by listen_overlap()
     virtual void on_draw(DrawList& d);             // default: the sprite
+    // Layers drawn at depths of their own, sorted among everything else (a road's rim under
+    // every road's face, so that joined pieces read as one surface).
+    virtual int layer_count() const { return 0; }
+    virtual double layer_depth(int /*layer*/) const { return depth; }
+    virtual void on_draw_layer(int /*layer*/, DrawList&) {}
     virtual void on_remove() {}
     virtual void describe(Fields&) {}  // the kind's own named fields
 

@@ -414,14 +414,28 @@ void World::run_overlaps() {
 
 void World::run_draw() {
     draw_list_.clear(room_ ? room_->background : black);
-    std::vector<Entity*> shown;
-    for (Entity* e : snapshot())
-        if (e->visible) shown.push_back(e);
-    // Deeper entities first; equal depths in creation order.
+    struct Item {
+        Entity* e;
+        int layer;  // -1: the entity's own drawing
+        double depth;
+    };
+    std::vector<Item> shown;
+    for (Entity* e : snapshot()) {
+        if (!e->visible) continue;
+        shown.push_back({e, -1, e->depth});
+        const int layers = e->layer_count();
+        for (int i = 0; i < layers; ++i) shown.push_back({e, i, e->layer_depth(i)});
+    }
+    // Deeper first; equal depths in creation order, an entity's own drawing before its layers.
     std::stable_sort(shown.begin(), shown.end(),
-                     [](const Entity* a, const Entity* b) { return a->depth > b->depth; });
-    for (Entity* e : shown)
-        if (usable(e)) e->on_draw(draw_list_);
+                     [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    for (const Item& item : shown) {
+        if (!usable(item.e)) continue;
+        if (item.layer < 0)
+            item.e->on_draw(draw_list_);
+        else
+            item.e->on_draw_layer(item.layer, draw_list_);
+    }
 }
 
 void World::sweep() {

@@ -9,54 +9,21 @@
 
 #include "app/game_setup.h"
 #include "app/sim/runner.h"
-#include "engine/color.h"
+#include "bench/stress.h"
 #include "engine/world.h"
 #include "platform/headless/headless_platform.h"
 
 namespace {
-
-struct bench_road : engine::Entity {};
-CRYSTAL_KIND(bench_road, engine::Entity, "spr_bench_road");
-
-struct bench_mover : engine::Entity {
-    bool on_road = false;
-    void on_create() override {
-        motion(world().random().real(0, 360), world().random().real(1, 4));
-        tint = engine::hsv(world().random().whole(0, 255), 200, 255);
-        alpha = 0.8;
-    }
-    void on_step() override {
-        angle += 3;
-        if (x < 0 || x > 1280) set_hspeed(-hspeed());
-        if (y < 0 || y > 720) set_vspeed(-vspeed());
-        on_road = world().overlapping<bench_road>(*this) != nullptr;
-    }
-};
-CRYSTAL_KIND(bench_mover, engine::Entity, "spr_bench_mover");
-
-const char* bench_sprites = R"(
-spr_bench_road   64 64 32 32 1 art=spr_road_square box
-spr_bench_mover  24 24 12 12 1 art=spr_crystal ellipse 12 12 10 10
-)";
 
 struct Stress {
     std::string save_dir = std::filesystem::temp_directory_path().string();
     platform::HeadlessPlatform host{app::data_dirs().assets, save_dir};
     engine::Assets assets;
     std::unique_ptr<engine::World> world;
-    Stress() {
-        assets.sprites.load(bench_sprites, "bench.table");
-        assets.rooms = engine::RoomOrder({{"room_bench"}});
+    explicit Stress(const stress::Counts& counts = {}) {
+        stress::load(assets);
         world = std::make_unique<engine::World>(assets, host.host(), 1);
-        world->goto_room("room_bench");
-        world->frame();
-        for (int i = 0; i < 50; ++i) {
-            auto& r = world->create<bench_road>(64 + (i % 10) * 120, 100 + (i / 10) * 120);
-            r.sx = 1.5;
-            r.angle = i * 7;
-        }
-        for (int i = 0; i < 1000; ++i)
-            world->create<bench_mover>(world->random().real(0, 1280), world->random().real(0, 720));
+        stress::populate(*world, counts);
     }
 };
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs; only what is missing.
 # usage: deps.sh [GROUP...]   groups: play (build and run the game), bench (the benchmarks),
+# compare (the benchmarks beside a bare SDL program and SDL's own sprite test, under Xvfb),
 # test (the suite with its validators, and the benchmarks), clang (the clang build of it all);
 # none given: all of them.
 set -euo pipefail
@@ -11,6 +12,7 @@ play=(
     libsimpleini-dev libvorbis-dev libfontconfig-dev fonts-wqy-microhei
 )
 bench=("${play[@]}" libbenchmark-dev)
+compare=("${bench[@]}" xvfb libsdl2-tests)
 test=(
     "${bench[@]}"
     libgtest-dev libgmock-dev
@@ -19,16 +21,17 @@ test=(
 clang=("${test[@]}" clang)
 
 groups=("$@")
-[ ${#groups[@]} -eq 0 ] && groups=(play bench test clang)
+[ ${#groups[@]} -eq 0 ] && groups=(play bench compare test clang)
 packages=()
 for g in "${groups[@]}"; do
     case "$g" in
         play) packages+=("${play[@]}") ;;
         bench) packages+=("${bench[@]}") ;;
+        compare) packages+=("${compare[@]}") ;;
         test) packages+=("${test[@]}") ;;
         clang) packages+=("${clang[@]}") ;;
         *)
-            echo "deps.sh: unknown group '$g' (play, bench, test, clang)" >&2
+            echo "deps.sh: unknown group '$g' (play, bench, compare, test, clang)" >&2
             exit 2
             ;;
     esac

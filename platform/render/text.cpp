@@ -52,14 +52,26 @@ std::optional<FontFile> find_font() {
 
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* sdl, int oversample)
-    : sdl_(sdl), oversample_(std::max(1, oversample)) {
+TextCache::TextCache(SDL_Renderer* sdl, double scale) : sdl_(sdl), scale_(scale) {
     ttf_ready_ = TTF_Init() == 0;
     if (!ttf_ready_) std::fprintf(stderr, "text: cannot start SDL_ttf: %s\n", TTF_GetError());
 }
 
-TextCache::~TextCache() {
+void TextCache::clear() {
     for (auto& e : entries_) SDL_DestroyTexture(e.block.texture);
+    entries_.clear();
+    index_.clear();
+    bytes_ = 0;
+}
+
+void TextCache::set_scale(double scale) {
+    if (scale == scale_) return;
+    clear();
+    scale_ = scale;
+}
+
+TextCache::~TextCache() {
+    clear();
     for (auto& [px, f] : fonts_) {
         if (f) TTF_CloseFont(f);
     }
@@ -97,8 +109,8 @@ TTF_Font* TextCache::font(int px) {
 
 TextCache::Block TextCache::block(const std::string& text, const engine::TextStyle& style) {
     if (text.empty() || style.size <= 0) return {};
-    const int px = std::max(1, static_cast<int>(std::lround(style.size * oversample_)));
-    const double wrap = std::max(0.0, style.wrap_width) * oversample_;
+    const int px = std::max(1, static_cast<int>(std::lround(style.size * scale_)));
+    const double wrap = std::max(0.0, style.wrap_width) * scale_;
     std::string key = text;
     key += '\x1f';
     key += std::to_string(px) + ' ' + std::to_string(std::lround(wrap)) + ' ' +
@@ -111,8 +123,11 @@ TextCache::Block TextCache::block(const std::string& text, const engine::TextSty
     if (!b.texture) return b;
     entries_.push_front({key, b});
     index_[key] = entries_.begin();
+    bytes_ += static_cast<std::size_t>(b.w) * b.h * 4;
     while (entries_.size() > capacity) {
-        SDL_DestroyTexture(entries_.back().block.texture);
+        const Block& old = entries_.back().block;
+        bytes_ -= static_cast<std::size_t>(old.w) * old.h * 4;
+        SDL_DestroyTexture(old.texture);
         index_.erase(entries_.back().key);
         entries_.pop_back();
     }

@@ -4,8 +4,10 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <set>
@@ -71,6 +73,7 @@ struct SdlPlatform::State {
     TouchGestures touch;
     engine::DrawList shown;      // the frame on screen, for a dialog to stand over
     bool release_input = false;  // a dialog took the releases of what was held before it
+    bool first_shown = false;
 
     bool audio = false;
     std::map<std::string, Mix_Music*, std::less<>> music;   // nullptr: missing
@@ -252,6 +255,19 @@ void SdlPlatform::present(const engine::DrawList& list) {
     s_->renderer->draw(list);
     SDL_RenderPresent(s_->sdl_renderer);
     s_->shown = list;
+    if (!s_->first_shown) {
+        s_->first_shown = true;
+        // For measuring start-up from outside: the moment on the clock every process shares.
+        if (std::getenv("CRYSTAL_REPORT_FIRST_FRAME")) {
+            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                std::chrono::steady_clock::now().time_since_epoch());
+            std::fprintf(stderr, "first frame shown: %lld\n", static_cast<long long>(ns.count()));
+        }
+    }
+}
+
+std::size_t SdlPlatform::texture_bytes() const {
+    return s_->renderer->texture_bytes();
 }
 
 void SdlPlatform::run(const std::function<bool()>& frame) {

@@ -1,6 +1,7 @@
 #pragma once
 // The real platform: an SDL window with letterboxed 1280x720 field, input, audio and dialogs.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +36,9 @@ class SdlPlatform final : public engine::Audio, public engine::Dialogs, public e
     void present(const engine::DrawList& list);
     // Calls frame at frame_rate, sleeping in between, until it returns false or quit() was asked.
     void run(const std::function<bool()>& frame);
+
+    // Bytes of the pictures and texts held as textures now.
+    std::size_t texture_bytes() const;
 
     void toggle_fullscreen();
     bool fullscreen() const;

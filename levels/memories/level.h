@@ -8,8 +8,9 @@
 #include "levels/tint.h"
 
 namespace engine {
+class Entity;
 class World;
-}
+}  // namespace engine
 
 namespace levels {
 
@@ -45,7 +46,7 @@ std::optional<engine::Vec2> ordered_target(int bb, int phase);
 engine::Vec2 ordered_place(int bb, int phase);
 
 // Creates ordered piece `bb` at (x, y), at the size the level lays it.
-road_memories_2& lay_ordered_piece(engine::World& w, int bb, double x, double y);
+engine::Entity& lay_ordered_piece(engine::World& w, int bb, double x, double y);
 
 // A checkpoint restart of the switch room: the fourteen ordered pieces where `phase` left
 // them, then the switch placed in the room builds that phase again a frame later.

@@ -101,7 +101,7 @@ struct road_memories_2 : piece {
 };
 CRYSTAL_KIND(road_memories_2, play::road, "spr_road_memories_2");
 
-road_memories_2& lay_ordered_piece(engine::World& w, int bb, double x, double y) {
+engine::Entity& lay_ordered_piece(engine::World& w, int bb, double x, double y) {
     auto& p = w.create<road_memories_2>(x, y);
     p.sx = p.sy = tile_scale;
     p.bb = bb;

@@ -210,7 +210,8 @@ CRYSTAL_KIND(lock_unlock, engine::Entity, "spr_memories_lock_unlock");
 void rebuild_switch_phase(engine::World& w, int phase) {
     for (int bb = 1; bb <= ordered_piece_count; ++bb) {
         const engine::Vec2 at = ordered_place(bb, phase);
-        lay_ordered_piece(w, bb, at.x, at.y);
+        // shown at once: the player resumes on this road
+        lay_ordered_piece(w, bb, at.x, at.y).alpha = 1;
     }
     for (engine::Entity* s : w.each(engine::kind_info<memories_kaiguan>())) s->timers[1] = 1;
 }

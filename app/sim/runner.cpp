@@ -1,5 +1,6 @@
 #include "app/sim/runner.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -20,7 +21,8 @@ const char* help_text() {
     return R"(crystal-sim: runs the game headless, deterministically, and prints JSON dumps.
 
 usage: crystal-sim [--save-dir DIR] [--room NAME] [--set NAME=VALUE]... [--seed N]
-                   [--input FILE|-] [--frames N] [--dump-at F]... [--entities KIND]...
+                   [--input FILE|-] [--shift N] [--frames N] [--dump-at F]...
+                   [--entities KIND]...
                    [--screenshot F:FILE.png]...
 
   --save-dir DIR      progress file folder (default: a new temporary folder); read and
@@ -30,7 +32,11 @@ usage: crystal-sim [--save-dir DIR] [--room NAME] [--set NAME=VALUE]... [--seed 
   --set NAME=VALUE    set a game-state value by name (repeatable)
   --seed N            seed of the random generator (default 1)
   --input FILE|-      input script, one event a line (- reads standard input)
-  --frames N          frames to run (default: the script's last frame + 30, or 1)
+  --shift N           play the script's pointer and key events N frames later (earlier
+                      when negative) within each section, as the route tests do with 3
+                      and -3
+  --frames N          frames to run (default: until 30 frames after the script's last
+                      event)
   --dump-at F         print a dump after frame F (repeatable); one is always printed
                       after the last frame
   --entities KIND     list every live entity of KIND and its child kinds in each dump
@@ -48,6 +54,21 @@ or of --room), `#` starts a comment. Events:
                     down enter backspace
   holdkey NAME N    key held for N frames
   answer yes|no     answer to the next yes/no question
+
+Anchors: a line `@ ROOM` starts a section whose frames count from the first frame of the
+next entry of ROOM: its events wait until the room is entered (each entry starts one anchor,
+and only one after the section before it started), so a route survives a room taking a few
+frames more or less. `@ +N` starts a section that counts from frame N of the section before
+it (a resume after a pause, say). Events before the first anchor count from frame 0.
+  0 move 600 600       # frame 0 of the run
+  @ room_level_beginning_2
+  3 down               # the third frame after room_level_beginning_2 is entered
+Shared lines: `#! include FILE [from MARK] [until MARK]` stands for the lines of FILE (named
+relative to the including file) between its lines `#! mark MARK`, from its start and to its
+end where left out; includes nest, and a cycle is an error.
+
+Without --frames the run ends 30 frames after the last event; it fails with status 1 and
+`FILE:LINE: ...` on stderr when an anchor's room is not entered within 3600 frames.
 
 Output: one JSON object a line, after each --dump-at frame and after the last frame:
   frame, room, globals (every game-state value by name), kinds (live entities per kind),
@@ -116,6 +137,11 @@ Options parse_options(const std::vector<std::string>& args) {
             o.seed = static_cast<std::uint64_t>(whole_arg(a, next()));
         } else if (a == "--input") {
             o.input = next();
+        } else if (a == "--shift") {
+            const std::string& v = next();
+            auto n = engine::parse_whole(v);
+            if (!n) throw OptionError("--shift: '" + v + "' is not a whole number");
+            o.shift = *n;
         } else if (a == "--frames") {
             o.frames = whole_arg(a, next());
         } else if (a == "--dump-at") {
@@ -151,22 +177,98 @@ Sim::Sim(const Options& options) : options_(options) {
     }
     for (auto& [name, value] : options.sets) *state::g().find(name) = value;
     app::start_game(*world_, options.room);
+    set_script({});
 }
 
 Sim::~Sim() = default;
 
 void Sim::set_script(Script script) {
     script_ = std::move(script);
-    next_event_ = 0;
-    while (next_event_ < script_.events.size() && script_.events[next_event_].frame < next_frame_)
-        ++next_event_;
+    const std::size_t n = script_.sections.size();
+    section_start_.assign(n, -1);
+    next_event_.assign(n, 0);
+    section_end_.assign(n, 0);
+    std::size_t i = 0;
+    for (std::size_t sec = 0; sec < n; ++sec) {
+        next_event_[sec] = i;
+        while (i < script_.events.size() &&
+               static_cast<std::size_t>(script_.events[i].section) == sec)
+            ++i;
+        section_end_[sec] = i;
+    }
+    section_start_[0] = 0;
+    next_section_ = 1;
+    claimed_entry_ = next_frame_ - 1;
+    last_applied_ = next_frame_ - 1;
+    start_sections(next_frame_);
+    // Events of frames already run are passed over.
+    for (std::size_t s = 0; s < next_section_; ++s)
+        while (next_event_[s] < section_end_[s] &&
+               section_start_[s] + script_.events[next_event_[s]].frame < next_frame_)
+            ++next_event_[s];
 }
 
 bool Sim::ended() const {
     return platform_->quit_requested();
 }
 
+void Sim::start_sections(long f) {
+    using Start = Section::Start;
+    while (next_section_ < script_.sections.size()) {
+        const Section& sec = script_.sections[next_section_];
+        const long before = section_start_[next_section_ - 1];
+        long start = before + sec.offset;
+        if (sec.start == Start::room) {
+            // Each entry starts one anchor at most, and none before the section before it.
+            const engine::RoomDef* entering = world_->pending_room();
+            if (!entering || entering->name != sec.room || f < before || f <= claimed_entry_)
+                return;
+            start = claimed_entry_ = f;
+        }
+        section_start_[next_section_++] = start;
+    }
+}
+
+bool Sim::events_left() const {
+    for (std::size_t s = 0; s < next_section_; ++s)
+        if (next_event_[s] < section_end_[s]) return true;
+    return false;
+}
+
+bool Sim::script_done() const {
+    return next_section_ == script_.sections.size() && !events_left();
+}
+
+RunResult Sim::play(long tail, long wait_limit, const std::function<void()>& after_frame) {
+    while (!ended()) {
+        if (script_done() && next_frame_ > last_applied_ + tail) break;
+        // An anchor waits with every event before it applied: its room may never come.
+        if (!events_left() &&
+            next_frame_ - std::max(last_applied_, section_start_[next_section_ - 1]) > wait_limit)
+            break;
+        frame();
+        if (after_frame) after_frame();
+    }
+    return result();
+}
+
+RunResult Sim::result() const {
+    RunResult r;
+    for (std::size_t s = 0; s < next_section_ && r.script_fault.empty(); ++s)
+        if (next_event_[s] < section_end_[s])
+            r.script_fault = script_.events[next_event_[s]].where + ": the run ended on frame " +
+                             std::to_string(next_frame_ - 1) + " before this event";
+    if (r.script_fault.empty() && next_section_ < script_.sections.size()) {
+        const Section& sec = script_.sections[next_section_];
+        r.script_fault = sec.where + ": room '" + sec.room + "' was not entered by frame " +
+                         std::to_string(next_frame_ - 1);
+    }
+    // The engine's record of content faults is read here once the game keeps one.
+    return r;
+}
+
 void Sim::apply_events(long f) {
+    start_sections(f);
     engine::Input& in = world_->input();
     if (glide_) {
         const long k = f - glide_->start;
@@ -184,60 +286,67 @@ void Sim::apply_events(long f) {
         in.key_up(r.second);
         return true;
     });
-    using Type = Event::Type;
-    for (; next_event_ < script_.events.size() && script_.events[next_event_].frame <= f;
-         ++next_event_) {
-        const Event& e = script_.events[next_event_];
-        switch (e.type) {
-            case Type::move:
-                glide_.reset();
-                in.move(e.x, e.y);
-                break;
-            case Type::glide:
-                glide_ = Glide{in.pointer_x, in.pointer_y, e.x, e.y, f, e.n};
-                break;
-            case Type::down:
-                in.press_left();
-                break;
-            case Type::up:
-                in.release_left();
-                break;
-            case Type::rdown:
-                in.press_right();
-                break;
-            case Type::rup:
-                break;
-            case Type::tap: {
-                // As on a touch screen: the second of two quick taps close together is a
-                // right press only; any other tap is a left click.
-                glide_.reset();
-                in.move(e.x, e.y);
-                const bool near =
-                    std::abs(e.x - last_tap_x_) <= 40 && std::abs(e.y - last_tap_y_) <= 40;
-                if (f - last_tap_frame_ <= 9 && near) {
-                    in.press_right();
-                    last_tap_frame_ = -1000;
-                } else {
-                    in.press_left();
-                    release_left_at_ = f + 1;
-                    last_tap_frame_ = f;
-                }
-                last_tap_x_ = e.x;
-                last_tap_y_ = e.y;
-                break;
-            }
-            case Type::key:
-                in.key_down(e.key);
-                key_releases_.emplace_back(f + 1, e.key);
-                break;
-            case Type::holdkey:
-                in.key_down(e.key);
-                key_releases_.emplace_back(f + e.n, e.key);
-                break;
-            case Type::answer:
-                platform_->queue_answer(e.yes);
-                break;
+    for (std::size_t s = 0; s < next_section_; ++s)
+        for (; next_event_[s] < section_end_[s] &&
+               section_start_[s] + script_.events[next_event_[s]].frame <= f;
+             ++next_event_[s]) {
+            apply(script_.events[next_event_[s]], f);
+            last_applied_ = f;
         }
+}
+
+void Sim::apply(const Event& e, long f) {
+    engine::Input& in = world_->input();
+    using Type = Event::Type;
+    switch (e.type) {
+        case Type::move:
+            glide_.reset();
+            in.move(e.x, e.y);
+            break;
+        case Type::glide:
+            glide_ = Glide{in.pointer_x, in.pointer_y, e.x, e.y, f, e.n};
+            break;
+        case Type::down:
+            in.press_left();
+            break;
+        case Type::up:
+            in.release_left();
+            break;
+        case Type::rdown:
+            in.press_right();
+            break;
+        case Type::rup:
+            break;
+        case Type::tap: {
+            // As on a touch screen: the second of two quick taps close together is a right
+            // press only; any other tap is a left click.
+            glide_.reset();
+            in.move(e.x, e.y);
+            const bool near =
+                std::abs(e.x - last_tap_x_) <= 40 && std::abs(e.y - last_tap_y_) <= 40;
+            if (f - last_tap_frame_ <= 9 && near) {
+                in.press_right();
+                last_tap_frame_ = -1000;
+            } else {
+                in.press_left();
+                release_left_at_ = f + 1;
+                last_tap_frame_ = f;
+            }
+            last_tap_x_ = e.x;
+            last_tap_y_ = e.y;
+            break;
+        }
+        case Type::key:
+            in.key_down(e.key);
+            key_releases_.emplace_back(f + 1, e.key);
+            break;
+        case Type::holdkey:
+            in.key_down(e.key);
+            key_releases_.emplace_back(f + e.n, e.key);
+            break;
+        case Type::answer:
+            platform_->queue_answer(e.yes);
+            break;
     }
 }
 
@@ -384,7 +493,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                 if (!t) throw OptionError("--input: cannot read '" + o.input + "'");
                 text = *t;
             }
-            script = parse_script(text, o.input == "-" ? "script" : o.input);
+            script = shifted(parse_script(text, o.input == "-" ? "script" : o.input), o.shift);
         }
     } catch (const OptionError& e) {
         err << "crystal-sim: " << e.what() << "\n";
@@ -395,19 +504,32 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     try {
         Sim s(o);
-        const long frames = o.frames >= 0 ? o.frames : std::max(script.last_frame() + 31, 1L);
         s.set_script(std::move(script));
-        std::vector<long> dumps = o.dump_at;
-        while (s.frame_number() < frames && !s.ended()) {
-            s.frame();
+        long dumped = -1;
+        auto after_frame = [&] {
             const long f = s.frame_number() - 1;
             for (auto& [sf, file] : o.screenshots)
                 if (sf == f && !s.screenshot(file))
                     err << "crystal-sim: could not write " << file << "\n";
-            for (long d : dumps)
-                if (d == f && f != frames - 1) out << s.dump() << "\n";
+            if (std::find(o.dump_at.begin(), o.dump_at.end(), f) != o.dump_at.end()) {
+                out << s.dump() << "\n";
+                dumped = f;
+            }
+        };
+        RunResult result;
+        if (o.frames >= 0) {
+            while (s.frame_number() < o.frames && !s.ended()) {
+                s.frame();
+                after_frame();
+            }
+        } else {
+            result = s.play(30, 3600, after_frame);
         }
-        out << s.dump() << "\n";
+        if (dumped != s.frame_number() - 1) out << s.dump() << "\n";
+        if (!result.script_fault.empty()) {
+            err << result.script_fault << "\n";
+            return 1;
+        }
     } catch (const OptionError& e) {
         err << "crystal-sim: " << e.what() << "\n";
         return 2;

@@ -79,6 +79,7 @@ TEST(Runner, BadOptionsExitWithStatusTwo) {
         {"--frames"},          {"--frames", "ten"},  {"--set", "nonsense=1"},
         {"--set", "lech"},     {"--room", "room_x"}, {"--entities", "no_kind"},
         {"--screenshot", "5"}, {"--bogus"},          {"--input", "/no/such/file"},
+        {"--shift", "x"},
     };
     for (const auto& args : cases) {
         test::SaveDir dir;
@@ -95,7 +96,8 @@ TEST(Runner, HelpDocumentsEveryOptionAndEvent) {
     EXPECT_EQ(r.status, 0);
     for (const char* word :
          {"--save-dir", "--room", "--set", "--seed", "--input", "--frames", "--dump-at",
-          "--entities", "--screenshot", "glide", "holdkey", "answer", "tap", "rdown"})
+          "--entities", "--screenshot", "--shift", "glide", "holdkey", "answer", "tap", "rdown",
+          "@ ROOM", "@ +N", "#! include FILE [from MARK] [until MARK]", "#! mark MARK"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 

@@ -263,7 +263,7 @@ RunResult Sim::result() const {
         r.script_fault = sec.where + ": room '" + sec.room + "' was not entered by frame " +
                          std::to_string(next_frame_ - 1);
     }
-    // The engine's record of content faults is read here once the game keeps one.
+    r.content_faults = engine::kept_content_faults();
     return r;
 }
 

@@ -47,7 +47,8 @@ struct RunResult {
     // "file:line: what" for a script that could not be played out (an anchor's room never
     // entered, events left when the frames ran out); empty when it played to its end.
     std::string script_fault;
-    // Content faults the game reported during the run.
+    // Content faults the game met: the engine's record, left in it, since it was last taken
+    // (a game test takes it as it starts).
     std::vector<std::string> content_faults;
     bool ok() const { return script_fault.empty() && content_faults.empty(); }
 };

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/text.h"
-#include "state/room_order.h"
+#include "play/level.h"
 
 namespace sim {
 
@@ -130,7 +130,7 @@ void sort_events(Script& script) {
 }  // namespace
 
 Script parse_script(const std::vector<SourceLine>& lines) {
-    const engine::RoomOrder rooms = state::room_order();
+    const engine::RoomOrder rooms = play::room_order();
     Script script;
     for (const SourceLine& line : lines) {
         if (line.text.starts_with("#!")) continue;

@@ -158,6 +158,7 @@ class RouteTest : public ::testing::TestWithParam<RouteRun> {};
 TEST_P(RouteTest, PlaysThroughAndMeetsItsExpectations) {
     const RouteRun run = GetParam();
     const Route r = read_route(run.route);
+    if (HasFailure()) return;  // the route itself is broken: said above with file:line
     ASSERT_FALSE(r.expectations.empty()) << "a route must check something";
     test::SaveDir dir;
     sim::Options o = test::options(dir, r.room);

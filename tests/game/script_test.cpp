@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/error.h"
 #include "tests/game/sim_fixture.h"
 
 namespace {
@@ -220,6 +221,18 @@ TEST(Script, PlayEndsThirtyFramesAfterTheLastEventOrNamesTheAnchorThatWaitedTooL
     short_run.run_to(50);
     EXPECT_EQ(short_run.s.result().script_fault,
               "run.script:2: the run ended on frame 49 before this event");
+}
+
+TEST(Script, TheRunResultCarriesTheContentFaultsMet) {
+    AnchoredRun r("2 move 1 1\n");
+    r.run_to(5);
+    EXPECT_TRUE(r.s.result().content_faults.empty());
+    r.s.world().goto_room("room_nowhere");
+    const sim::RunResult result = r.s.play();
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.script_fault, "");
+    EXPECT_EQ(result.content_faults, (std::vector<std::string>{"no room named 'room_nowhere'"}));
+    engine::take_content_faults();  // met on purpose
 }
 
 TEST(Script, TheRunnerPlaysAnchoredScriptsAndFailsOnARoomNeverEntered) {

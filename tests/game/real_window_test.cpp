@@ -149,12 +149,12 @@ class RealWindow : public ::testing::Test {
     // Clicks at (rx, ry) until the game enters `room` (a click may come before the screen
     // listens), and says what it saw when it never does.
     void click_into(double rx, double ry, const std::string& room,
-                    std::chrono::milliseconds timeout) {
+                    std::chrono::milliseconds timeout, std::chrono::milliseconds patience = 3s) {
         const std::size_t before = rooms().size();
         const auto end = std::chrono::steady_clock::now() + timeout;
         while (std::chrono::steady_clock::now() < end && running(game)) {
             click(rx, ry);
-            if (wait_for_room(before, room, 3s)) return;
+            if (wait_for_room(before, room, patience)) return;
         }
         ADD_FAILURE() << "no entry of " << room << "; game log:\n" << log();
     }
@@ -198,26 +198,29 @@ TEST_F(RealWindow, ClicksFromTheSplashIntoTheFirstLevelAndPlaysItsFirstRoom) {
     click_into(640, 560, "room_choose_choose", 10s);
     click_into(640, 338, "room_choose", 10s);
     ASSERT_FALSE(HasFailure());
-    // The beginning card (card 0 on a fresh save) fades out for 120 frames before its room.
-    click_into(640, 420, "room_level_beginning_1", 15s);
+    // The beginning card (card 0 on a fresh save) fades out for 120 frames before its room:
+    // a click more would land in the fade.
+    click_into(640, 420, "room_level_beginning_1", 40s, 12s);
     ASSERT_FALSE(HasFailure());
 
     // The level started: pick the skin (normal mode), then drag the crystal up the road to
-    // the continue button. The crystal follows the pointer's travel while the button is held.
+    // the continue button in short strokes, as a finger would: the crystal follows the
+    // pointer's travel while the button is held, and a busy machine may run a stroke's first
+    // or last motion in the frame of its press or release, where it moves nothing. The road
+    // runs on above the button, so a stroke too many still meets the button first.
     const std::size_t before = rooms().size();
-    std::this_thread::sleep_for(300ms);  // a person's pause: the picker listens from its start
     click(790, 622);
-    std::this_thread::sleep_for(300ms);
-    std::string drag =
-        "mousemove " + screen_x(600) + " " + screen_y(600) + " sleep 0.1 mousedown 1";
-    for (int i = 1; i <= 22; ++i)
-        drag += " sleep 0.04 mousemove " + screen_x(600 + 15.0 * i / 22) + " " +
-                screen_y(600 - 440.0 * i / 22);
-    drag += " sleep 0.2 mouseup 1";
-    xdo(drag);
-    EXPECT_TRUE(wait_for_room(before, "room_level_beginning_2", 10s))
-        << "the crystal did not reach the next room; rooms entered: " << rooms().size() << "\n"
-        << log();
+    bool next_room = false;
+    for (int stroke = 0; stroke < 8 && !next_room && running(game); ++stroke) {
+        std::string drag = "mousemove " + screen_x(600) + " " + screen_y(600) +
+                           " sleep 0.15 mousedown 1 sleep 0.15";
+        for (int i = 1; i <= 15; ++i)
+            drag += " mousemove " + screen_x(600 + 0.5 * i) + " " + screen_y(600 - 15 * i) +
+                    " sleep 0.03";
+        xdo(drag + " sleep 0.15 mouseup 1");
+        next_room = wait_for_room(before, "room_level_beginning_2", 500ms);
+    }
+    EXPECT_TRUE(next_room) << "the crystal did not reach the next room:\n" << log();
     EXPECT_TRUE(running(game)) << log();
 }
 

@@ -53,9 +53,11 @@ TEST(Runner, ScriptParserSurvivesGarbage) {
     // Random lines built from the script's own words and from noise: every one is either an
     // event or a ScriptError, never a crash.
     engine::Random rng(99);
-    const char* words[] = {"0",   "12",  "-1",      "move",   "glide", "down",         "up",
-                           "tap", "key", "holdkey", "answer", "yes",   "left",         "enter",
-                           "1e9", "nan", "#",       "\t",     "",      "9999999999999"};
+    const char* words[] = {
+        "0",   "12",        "-1",      "move",    "glide", "down",          "up",
+        "tap", "key",       "holdkey", "answer",  "yes",   "left",          "enter",
+        "1e9", "nan",       "#",       "\t",      "",      "9999999999999", "@",
+        "+3",  "room_test", "#!",      "include", "mark",  "from",          "until"};
     for (int i = 0; i < 3000; ++i) {
         std::string line;
         const int n = rng.whole(0, 6);

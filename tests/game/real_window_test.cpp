@@ -149,7 +149,7 @@ class RealWindow : public ::testing::Test {
     // Clicks at (rx, ry) until the game enters `room` (a click may come before the screen
     // listens), and says what it saw when it never does.
     void click_into(double rx, double ry, const std::string& room,
-                    std::chrono::milliseconds timeout, std::chrono::milliseconds patience = 3s) {
+                    std::chrono::milliseconds timeout, std::chrono::milliseconds patience = 1s) {
         const std::size_t before = rooms().size();
         const auto end = std::chrono::steady_clock::now() + timeout;
         while (std::chrono::steady_clock::now() < end && running(game)) {
@@ -214,7 +214,7 @@ TEST_F(RealWindow, ClicksFromTheSplashIntoTheFirstLevelAndPlaysItsFirstRoom) {
     for (int stroke = 0; stroke < 8 && !next_room && running(game); ++stroke) {
         std::string drag = "mousemove " + screen_x(600) + " " + screen_y(600) +
                            " sleep 0.15 mousedown 1 sleep 0.15";
-        for (int i = 1; i <= 15; ++i)
+        for (int i = 1; i <= 20; ++i)
             drag += " mousemove " + screen_x(600 + 0.5 * i) + " " + screen_y(600 - 15 * i) +
                     " sleep 0.03";
         xdo(drag + " sleep 0.15 mouseup 1");

@@ -225,6 +225,7 @@ void Sim::apply(const Event& e, long f) {
 
 void Sim::frame() {
     apply_events(next_frame_);
+    platform_->begin_frame();
     world_->frame();
     ++next_frame_;
 }

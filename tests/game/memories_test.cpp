@@ -422,3 +422,84 @@ TEST_F(Memories, TheGlideTableSendsEachPieceToOneFreePlaceAndOnlyTheSwitchPieceS
 }
 
 }  // namespace
+
+namespace {
+
+// The practice room: the pointer carries the practice crystal.
+struct MemoriesPractice : Memories {
+    void SetUp() override {
+        Memories::SetUp();
+        start("room_level_memories_trymode_1", {{"m_kaiguan", 3}});
+        s->frame();
+    }
+    void point(double x, double y) { w().input().move(x, y); }
+    engine::Entity* at(const char* kind, double x, double y) {
+        for (engine::Entity* e : w().each(test::kind(kind)))
+            if (e->xstart == x && e->ystart == y) return e;
+        return nullptr;
+    }
+    // The practice switch's timer 1 builds `phase`.
+    void build(int phase) {
+        state::g().m_kaiguan = phase;
+        create("memories_trymode_kaiguan", 2000, 2000).timers[1] = 1;
+        s->frame();
+    }
+};
+
+TEST_F(MemoriesPractice, TheRoomBuildsTheOpeningWhateverPhaseTheBrokenRunHadReached) {
+    EXPECT_EQ(state::g().m_kaiguan, 0);
+    EXPECT_EQ(test::count(*s, "road_memories_2"), 1);
+    EXPECT_EQ(test::count(*s, "road_memories_1"), 1);
+    EXPECT_EQ(s->platform().music(), "m_memories");
+}
+
+TEST_F(MemoriesPractice, ItsSwitchAnswersOnlyThePracticeCrystalPastALockSilentlyAndHidesNothing) {
+    s->run_until(800);  // the opening has laid piece 14 under the first switch
+    create("lock", 1200, 60);
+    create("game_crystal", 680, 690);
+    s->frame();
+    EXPECT_EQ(state::g().m_kaiguan, 0) << "the crystal kind does not set it off";
+    s->platform().take_sounds();
+    point(680, 690);
+    s->run_until(s->frame_number() + 2);
+    EXPECT_EQ(state::g().m_kaiguan, 1) << "no lock to wait for";
+    auto* crystal = test::first(*s, "game_crystal_trymode");
+    ASSERT_NE(crystal, nullptr);
+    EXPECT_TRUE(crystal->visible);
+    EXPECT_EQ(s->platform().take_sounds(), std::vector<std::string>{});
+    EXPECT_FALSE(test::first(*s, "memories_trymode_kaiguan")->visible);
+    EXPECT_EQ(test::count(*s, "crystal_suipian_1"), 1);
+}
+
+TEST_F(MemoriesPractice, ThePhasesUsePracticeKeysLocksAndSwitchesAndASideRoadToTheDiamond) {
+    build(1);
+    EXPECT_EQ(test::count(*s, "key_trymode"), 1);
+    EXPECT_EQ(test::count(*s, "lock_trymode"), 1);
+    EXPECT_EQ(test::count(*s, "lock_unvisible") + test::count(*s, "key") + test::count(*s, "lock") +
+                  test::count(*s, "button_save"),
+              0);
+    ASSERT_NE(at("road_memories_1", 640, 90), nullptr) << "the tall piece";
+    EXPECT_EQ(at("road_memories_1", 640, 90)->sy, 5.6);
+    EXPECT_NE(at("memories_trymode_kaiguan", 940, 640), nullptr);
+
+    build(3);
+    EXPECT_EQ(test::count(*s, "key_trymode"), 1) << "phase 1's went first";
+    EXPECT_NE(at("road_memories_6", 700, 280), nullptr);
+    EXPECT_NE(at("road_memories_6", 400, 540), nullptr);
+    for (auto [x, y] : {std::pair{400, 220}, {250, 100}, {100, 160}})
+        EXPECT_NE(at("road_memories_7", x, y), nullptr) << x;
+    EXPECT_NE(at("road_memories_1", 0, 0), nullptr);
+    EXPECT_NE(at("game_diamond_trymode", 40, 40), nullptr);
+    EXPECT_EQ(test::count(*s, "button_save"), 0);
+
+    build(4);
+    EXPECT_EQ(test::count(*s, "key_trymode") + test::count(*s, "lock_trymode") +
+                  test::count(*s, "game_diamond_trymode"),
+              0);
+    ASSERT_NE(at("memories_kaiguan_trymode_2", 280, 440), nullptr);
+    point(280, 440);
+    s->run_until(s->frame_number() + 3);
+    EXPECT_EQ(w().room().name, "room_level_memories_trymode_3");
+}
+
+}  // namespace

@@ -1,8 +1,10 @@
 #include "app/sim/runner.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -37,7 +39,8 @@ usage: crystal-sim [--save-dir DIR] [--room NAME] [--set NAME=VALUE]... [--seed 
   --screenshot F:PNG  write a screenshot of frame F to PNG (repeatable)
 
 Input script: `FRAME EVENT [ARGS]`, frames counted from 0 (the first frame of the program
-or of --room), `#` starts a comment. Events:
+or of --room), `#` starts a comment; frame numbers and counts go up to 10000000.
+Events:
   move X Y          pointer to room coordinates X, Y
   glide X Y N       pointer moves in a straight line to X, Y, arriving N frames later
   down | up         left button pressed | released
@@ -61,6 +64,15 @@ A bad option or script line exits with status 2 and a message on stderr.
 }
 
 namespace {
+
+// Frame n frames after f, held at the last frame a long can count: scripts made in code are
+// not bounded as parsed ones are.
+long frames_after(long f, long n) {
+    long sum = 0;
+    if (__builtin_add_overflow(f, n, &sum))
+        return n > 0 ? std::numeric_limits<long>::max() : std::numeric_limits<long>::min();
+    return sum;
+}
 
 long whole_arg(const std::string& opt, const std::string& v) {
     auto n = engine::parse_whole(v);
@@ -232,7 +244,7 @@ void Sim::apply_events(long f) {
                 break;
             case Type::holdkey:
                 in.key_down(e.key);
-                key_releases_.emplace_back(f + e.n, e.key);
+                key_releases_.emplace_back(frames_after(f, e.n), e.key);
                 break;
             case Type::answer:
                 platform_->queue_answer(e.yes);
@@ -380,9 +392,14 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                 ss << std::cin.rdbuf();
                 text = ss.str();
             } else {
-                auto t = engine::read_file(o.input);
-                if (!t) throw OptionError("--input: cannot read '" + o.input + "'");
-                text = *t;
+                // A pipe is a fine script (--input <(...)); a directory reads as nothing.
+                std::ifstream in(o.input, std::ios::binary);
+                std::error_code ec;
+                if (!in || std::filesystem::is_directory(o.input, ec))
+                    throw OptionError("--input: cannot read '" + o.input + "'");
+                std::ostringstream ss;
+                if (in.peek() != std::ifstream::traits_type::eof()) ss << in.rdbuf();
+                text = ss.str();
             }
             script = parse_script(text, o.input == "-" ? "script" : o.input);
         }
@@ -395,7 +412,8 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     try {
         Sim s(o);
-        const long frames = o.frames >= 0 ? o.frames : std::max(script.last_frame() + 31, 1L);
+        const long frames =
+            o.frames >= 0 ? o.frames : std::max(frames_after(script.last_frame(), 31), 1L);
         s.set_script(std::move(script));
         std::vector<long> dumps = o.dump_at;
         while (s.frame_number() < frames && !s.ended()) {

@@ -41,7 +41,9 @@ Script parse_script(std::string_view text, const std::string& name) {
             throw ScriptError(name + ":" + std::to_string(n) + ": " + what);
         };
         auto frame = engine::parse_whole(w[0]);
-        if (!frame || *frame < 0) fail("'" + std::string(w[0]) + "' is not a frame number");
+        if (!frame || *frame < 0 || *frame > kMaxScriptFrames)
+            fail("'" + std::string(w[0]) + "' is not a frame number of 0 to " +
+                 std::to_string(kMaxScriptFrames));
         if (w.size() < 2) fail("missing event after the frame number");
         const Form* form = nullptr;
         for (const Form& f : forms)
@@ -61,7 +63,9 @@ Script parse_script(std::string_view text, const std::string& name) {
         };
         auto count = [&](std::string_view s) {
             auto v = engine::parse_whole(s);
-            if (!v || *v < 1) fail("'" + std::string(s) + "' is not a frame count of 1 or more");
+            if (!v || *v < 1 || *v > kMaxScriptFrames)
+                fail("'" + std::string(s) + "' is not a frame count of 1 to " +
+                     std::to_string(kMaxScriptFrames));
             return *v;
         };
         auto key = [&](std::string_view s) {

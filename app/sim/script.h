@@ -11,6 +11,10 @@
 
 namespace sim {
 
+// Frame numbers and counts go up to this (over 92 hours of play), so that every sum the
+// runner makes of them stays far inside a long.
+inline constexpr long kMaxScriptFrames = 10'000'000;
+
 struct Event {
     enum class Type { move, glide, down, up, rdown, rup, tap, key, holdkey, answer };
     long frame = 0;

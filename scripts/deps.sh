@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need; only what is missing.
+# `deps.sh clang` also installs clang and its sanitizer and libFuzzer runtimes, which only the
+# clang test build and the fuzzers need.
 set -euo pipefail
 
 packages=(
@@ -9,6 +11,12 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xdotool python3
 )
+for extra in "$@"; do
+    case "$extra" in
+        clang) packages+=(clang libclang-rt-dev) ;;
+        *) echo "deps.sh: unknown package group '$extra'" >&2; exit 2 ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

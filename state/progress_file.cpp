@@ -7,7 +7,11 @@
 #include <SimpleIni.h>
 
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -204,6 +208,35 @@ struct ProgressDoc::Ini : CSimpleIniA {};
 
 std::span<const SavedKey> saved_keys() {
     return kSavedKeys;
+}
+
+Reading read_whole(std::string_view s, long long& out) {
+    std::string_view digits = s;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-'))
+        digits.remove_prefix(1);
+    if (digits.empty()) return Reading::not_whole;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return Reading::not_whole;
+    }
+    if (s.front() == '+') s.remove_prefix(1);
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    if (ec == std::errc::result_out_of_range) return Reading::out_of_range;
+    if (ec != std::errc{} || end != s.data() + s.size()) return Reading::not_whole;
+    if (out < std::numeric_limits<std::int32_t>::min() ||
+        out > std::numeric_limits<std::int32_t>::max()) {
+        return Reading::out_of_range;
+    }
+    return Reading::whole;
+}
+
+std::string whole_text(double value, double missing) {
+    if (std::isnan(value)) value = missing;
+    value = std::round(value);
+    constexpr double lo = std::numeric_limits<std::int32_t>::min();
+    constexpr double hi = std::numeric_limits<std::int32_t>::max();
+    if (value < lo) value = lo;
+    if (value > hi) value = hi;
+    return std::to_string(static_cast<long long>(value));
 }
 
 ProgressDoc::ProgressDoc() : ini_(std::make_unique<Ini>()) {}

@@ -23,6 +23,12 @@ struct SavedKey {
 // All saved keys in the order the file holds them.
 std::span<const SavedKey> saved_keys();
 
+// A saved value reads as a whole number in the 32-bit range; anything else is not one.
+enum class Reading { whole, not_whole, out_of_range };
+Reading read_whole(std::string_view text, long long& out);
+// The text Save writes for a value: the nearest whole number that reads back (NaN: missing).
+std::string whole_text(double value, double missing);
+
 // The sections and keys of one progress file. Bytes are read a line at a time: a line that is
 // not INI text (broken UTF-8, a NUL or another control byte, an unclosed header, a key with no
 // section) is left out on its own, so one stray byte never costs the rest of the file.

@@ -5,12 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
-#include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -70,42 +66,10 @@ FileRead read_progress_file(const std::filesystem::path& path) {
     return r;
 }
 
-enum class Reading { whole, not_whole, out_of_range };
-
-Reading read_whole(std::string_view s, long long& out) {
-    std::string_view digits = s;
-    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-'))
-        digits.remove_prefix(1);
-    if (digits.empty()) return Reading::not_whole;
-    for (char c : digits) {
-        if (c < '0' || c > '9') return Reading::not_whole;
-    }
-    if (s.front() == '+') s.remove_prefix(1);
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    if (ec == std::errc::result_out_of_range) return Reading::out_of_range;
-    if (ec != std::errc{} || end != s.data() + s.size()) return Reading::not_whole;
-    if (out < std::numeric_limits<std::int32_t>::min() ||
-        out > std::numeric_limits<std::int32_t>::max()) {
-        return Reading::out_of_range;
-    }
-    return Reading::whole;
-}
-
 bool readable_value(const ProgressDoc& doc, const SavedKey& k) {
     const char* text = doc.value(k.section, k.key);
     long long value = 0;
     return text == nullptr || read_whole(text, value) == Reading::whole;
-}
-
-// What a value looks like in the file: the nearest whole number that Load reads back.
-std::string whole_text(double value, double missing) {
-    if (std::isnan(value)) value = missing;
-    value = std::round(value);
-    constexpr double lo = std::numeric_limits<std::int32_t>::min();
-    constexpr double hi = std::numeric_limits<std::int32_t>::max();
-    if (value < lo) value = lo;
-    if (value > hi) value = hi;
-    return std::to_string(static_cast<long long>(value));
 }
 
 // A file value quoted for a message: printable ASCII only, and short.

@@ -1,11 +1,10 @@
 #include "engine/entity.h"
 
 #include <cmath>
-#include <iostream>
 #include <numbers>
-#include <set>
 
 #include "engine/draw.h"
+#include "engine/error.h"
 #include "engine/numbers.h"
 #include "engine/path.h"
 #include "engine/sprite.h"
@@ -59,20 +58,14 @@ void Entity::path_start(std::string_view name, double speed, PathEnd end, bool a
         path_start(*p, speed, end, absolute);
         return;
     }
-    static std::set<std::string, std::less<>> told;
-    if (told.insert(std::string(name)).second)
-        std::cerr << "crystal: unknown route '" << name << "'\n";
+    content_fault("unknown route '" + std::string(name) + "' (" + kind().name + ")");
 }
 
 // An unknown sprite name is a content fault: say so once per name and draw nothing.
 static const Sprite* lookup_sprite(const World& w, std::string_view name) {
     if (name.empty()) return nullptr;
     const Sprite* s = w.sprite(name);
-    if (!s) {
-        static std::set<std::string, std::less<>> told;
-        if (told.insert(std::string(name)).second)
-            std::cerr << "crystal: unknown sprite '" << name << "'\n";
-    }
+    if (!s) content_fault("unknown sprite '" + std::string(name) + "'");
     return s;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 #include "engine/error.h"
 #include "engine/geometry.h"
@@ -141,7 +140,7 @@ void World::frame() {
 void World::goto_room(std::string_view name) {
     const RoomDef* r = assets_.rooms.find(name);
     if (!r) {
-        std::cerr << "crystal: no room named '" << name << "'\n";
+        content_fault("no room named '" + std::string(name) + "'");
         return;
     }
     pending_room_ = r;

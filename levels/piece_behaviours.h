@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/entity.h"
-#include "levels/level_colours.h"
+#include "levels/tint.h"
 #include "play/road.h"
 
 namespace levels {

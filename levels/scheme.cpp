@@ -1,9 +1,9 @@
 #include "levels/scheme.h"
 
 #include <algorithm>
-#include <iostream>
-#include <set>
 
+#include "engine/error.h"
+#include "play/level.h"
 #include "state/audio.h"
 #include "state/game_state.h"
 
@@ -60,25 +60,18 @@ Action call(std::function<void(level_init&)> fn) {
     return a;
 }
 
-const engine::KindInfo* kind_named(std::string_view name) {
+const engine::KindInfo* kind_named(std::string_view name, const engine::Entity* asker) {
     const engine::KindInfo* k = engine::Kinds::find(name);
-    if (!k) {
-        static std::set<std::string, std::less<>> told;
-        if (told.insert(std::string(name)).second)
-            std::cerr << "crystal: a stage names the unknown kind '" << name << "'\n";
-    }
+    if (!k)
+        engine::content_fault((asker ? asker->kind().name + ": " : std::string()) +
+                              "unknown kind '" + std::string(name) + "'");
     return k;
 }
 
 namespace {
 
 std::map<std::string, std::string, std::less<>>& vanishing_pairs() {
-    static std::map<std::string, std::string, std::less<>> pairs = {
-        {"road_neon_1", "road_neon_2_xiaoshi"},         {"road_neon_2", "road_neon_2_xiaoshi"},
-        {"road_neon_3", "road_neon_3_xiaoshi"},         {"road_neon_5", "road_neon_5_xiaoshi"},
-        {"road_story_1", "road_story_1_xiaoshi"},       {"road_story_2", "road_story_2_xiaoshi"},
-        {"road_memories_3", "road_story_cube_xiaoshi"},
-    };
+    static std::map<std::string, std::string, std::less<>> pairs;
     return pairs;
 }
 
@@ -100,7 +93,7 @@ void replace_by_vanishing_copy(engine::World& w, engine::Entity& piece) {
     w.remove(piece);
     // Made in the same frame as the removal, so the road under the crystal has no gap.
     if (copy.empty()) return;
-    const engine::KindInfo* k = kind_named(copy);
+    const engine::KindInfo* k = kind_named(copy, &piece);
     if (!k) return;
     engine::Entity& c = w.create(*k, x, y);
     c.sx = sx;
@@ -112,15 +105,26 @@ engine::Entity* level_init::handle(std::string_view name) const {
     return it == handles_.end() ? nullptr : world().find(it->second);
 }
 
+engine::Entity* level_init::stored(std::string_view name) const {
+    if (!handles_.contains(name))
+        engine::content_fault(kind().name + ": no piece was ever stored as '" + std::string(name) +
+                              "'");
+    return handle(name);
+}
+
 void level_init::store(std::string_view name, engine::Entity& piece) {
     handles_.insert_or_assign(std::string(name), piece.id());
 }
 
 engine::Entity* level_init::create_piece(std::string_view kind, double x, double y, double sx,
                                          double sy) {
-    const engine::KindInfo* k = kind_named(kind);
-    if (!k) return nullptr;
-    engine::Entity& e = world().create(*k, x, y);
+    const engine::KindInfo* k = kind_named(kind, this);
+    return k ? create_piece(*k, x, y, sx, sy) : nullptr;
+}
+
+engine::Entity* level_init::create_piece(const engine::KindInfo& kind, double x, double y,
+                                         double sx, double sy) {
+    engine::Entity& e = world().create(kind, x, y);
     e.sx = sx;
     e.sy = sy;
     return &e;
@@ -130,7 +134,8 @@ void level_init::perform(const Action& a) {
     engine::World& w = world();
     switch (a.op) {
         case Action::Op::create: {
-            engine::Entity* e = create_piece(a.kind, a.x, a.y, a.sx, a.sy);
+            engine::Entity* e = a.type ? create_piece(*a.type, a.x, a.y, a.sx, a.sy)
+                                       : create_piece(a.kind, a.x, a.y, a.sx, a.sy);
             if (!e) break;
             if (a.has_color) w.set_value(*e, "color", std::to_string(a.color));
             if (a.hidden) e->visible = false;
@@ -138,22 +143,22 @@ void level_init::perform(const Action& a) {
             break;
         }
         case Action::Op::remove_handle:
-            if (engine::Entity* e = handle(a.handles.front())) w.remove(*e);
+            if (engine::Entity* e = stored(a.handles.front())) w.remove(*e);
             break;
         case Action::Op::remove_kind:
-            if (const engine::KindInfo* k = kind_named(a.kind))
+            if (const engine::KindInfo* k = kind_named(a.kind, this))
                 for (engine::Entity* e : w.each(*k)) w.remove(*e);
             break;
         case Action::Op::fade_out_kind:
-            if (const engine::KindInfo* k = kind_named(a.kind))
+            if (const engine::KindInfo* k = kind_named(a.kind, this))
                 for (engine::Entity* e : w.each(*k)) e->timers[1] = 1;
             break;
         case Action::Op::vanish:
             for (const std::string& h : a.handles)
-                if (engine::Entity* e = handle(h)) replace_by_vanishing_copy(w, *e);
+                if (engine::Entity* e = stored(h)) replace_by_vanishing_copy(w, *e);
             break;
         case Action::Op::vanish_kind:
-            if (const engine::KindInfo* k = kind_named(a.kind))
+            if (const engine::KindInfo* k = kind_named(a.kind, this))
                 for (engine::Entity* e : w.each(*k)) replace_by_vanishing_copy(w, *e);
             break;
         case Action::Op::call:
@@ -183,29 +188,12 @@ bool level_init::run_stage(double& counter, std::span<const Stage> stages, int t
     return false;
 }
 
-void start_level_music(engine::World& w, std::string_view level) {
-    struct Row {
-        std::string_view level, track;
-        bool loop;
-        bool (*condition)();
-    };
-    static const Row rows[] = {
-        {"beginning", "m_beginning", true, nullptr},
-        {"origin", "m_origin", true, nullptr},
-        {"neon", "m_neon", true, [] { return state::g().n_road == 0; }},
-        {"neon_trymode", "m_neon", false, [] { return state::g().n_road == 0; }},
-        {"story", "m_story", true, nullptr},
-        {"memories", "m_memories", true, [] { return state::g().m_kaiguan == 0; }},
-        {"ball", "m_ball", false, nullptr},
-        {"sky", "m_sky", false, nullptr},
-        {"starrysky", "m_starrysky", false, nullptr},
-    };
-    for (const Row& r : rows) {
-        if (r.level != level) continue;
-        if (r.condition && !r.condition()) return;
-        state::play_music(w, r.track, r.loop);  // gated by `music`
-        return;
-    }
+void start_level_music(engine::World& w, std::string_view level, bool practice) {
+    const play::Level* l = play::level_by_key(level);
+    if (!l) return;
+    const play::Music& m = practice ? l->practice_music : l->music;
+    if (m.track.empty() || (m.condition && !m.condition())) return;
+    state::play_music(w, m.track, m.loop);  // gated by `music`
 }
 
 }  // namespace levels

@@ -19,8 +19,9 @@ struct level_init;
 struct Action {
     enum class Op { create, remove_handle, remove_kind, fade_out_kind, vanish, vanish_kind, call };
     Op op = Op::call;
-    std::string kind;                  // create, remove_kind, fade_out_kind, vanish_kind
-    std::vector<std::string> handles;  // create (one), remove_handle (one), vanish (several)
+    const engine::KindInfo* type = nullptr;  // create, when the kind is named by its C++ type
+    std::string kind;                        // create, remove_kind, fade_out_kind, vanish_kind
+    std::vector<std::string> handles;        // create (one), remove_handle (one), vanish (several)
     double x = 0, y = 0, sx = 1, sy = 1;
     bool has_color = false;
     double color = 0;
@@ -50,6 +51,13 @@ struct Action {
 
 // Create a piece of `kind` at (x, y); chain .scale(h, v), .as("a"), .with_color(c), .hide().
 Action make(std::string_view kind, double x, double y);
+// The same for a kind named by its C++ type, so the compiler checks the name.
+template <class K>
+Action make(double x, double y) {
+    Action a = make(std::string_view{}, x, y);
+    a.type = &engine::kind_info<K>();
+    return a;
+}
 // Remove the piece the handle holds now; a gone piece makes this do nothing.
 Action remove(std::string_view handle);
 // Remove every entity of kind (child kinds included).
@@ -90,14 +98,19 @@ struct level_init : engine::Entity {
     // Creates a piece: creation handler, then scales and the given fields.
     engine::Entity* create_piece(std::string_view kind, double x, double y, double sx = 1,
                                  double sy = 1);
+    engine::Entity* create_piece(const engine::KindInfo& kind, double x, double y, double sx = 1,
+                                 double sy = 1);
 
   private:
+    // As handle(), for a stage that acts on it: a name never stored is a typo, a content fault.
+    engine::Entity* stored(std::string_view name) const;
     std::map<std::string, engine::EntityId, std::less<>> handles_;
 };
 
-// The kind registered under name. A missing kind is a content fault: it is reported once on
-// stderr and the action that named it does nothing, so play goes on.
-const engine::KindInfo* kind_named(std::string_view name);
+// The kind registered under name. A missing kind is a content fault (engine/error.h), named
+// after the asking entity's kind (the init entity of a stage): the action that named it does
+// nothing, so a player's game goes on, and the suite fails.
+const engine::KindInfo* kind_named(std::string_view name, const engine::Entity* asker = nullptr);
 
 // Creates the vanishing copy of piece (same place and scales) and removes the piece. A piece
 // with no vanishing counterpart is only removed.
@@ -109,8 +122,8 @@ struct VanishingPairRegistrar {
     VanishingPairRegistrar(const char* piece, const char* copy);
 };
 
-// Starts the level's track as its first built room asks (looped or once, and its condition),
-// only while `music` is 1. Levels not in the table start nothing.
-void start_level_music(engine::World& w, std::string_view level);
+// Starts the level's track (or its practice variant's) as its descriptor says: looped or once,
+// under its condition, only while `music` is 1.
+void start_level_music(engine::World& w, std::string_view level, bool practice = false);
 
 }  // namespace levels

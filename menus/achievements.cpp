@@ -2,10 +2,13 @@
 // markers of claimed rewards and the page arrows.
 
 #include <array>
+#include <map>
 #include <string>
 
 #include "engine/numbers.h"
 #include "engine/world.h"
+#include "menus/achievements.h"
+#include "play/level.h"
 #include "state/game_state.h"
 #include "state/progress_store.h"
 
@@ -22,29 +25,27 @@ struct Achievement {
 };
 
 struct TileData {
-    const char* name;                   // the level as the player knows it
-    const char* reward;                 // the fragments a claim pays
+    std::string name;                   // the level as the player knows it
+    std::string reward;                 // the fragments a claim pays
     std::array<Achievement, 3> claims;  // complete, diamond, crown
     Flag fragments;
 };
 
-#define CRYSTAL_TILE(key, name, reward, fragments)                         \
-    TileData {                                                             \
-        name, reward,                                                      \
-            {{{&GameState::key, &GameState::ac_##key},                     \
-              {&GameState::key##_diamond, &GameState::ac_##key##_diamond}, \
-              {&GameState::key##_crown, &GameState::ac_##key##_crown}}},   \
-            &GameState::fragments                                          \
+// The tile of the level `key`, read from its descriptor once.
+const TileData& tile_data(std::string_view key) {
+    static std::map<std::string, TileData, std::less<>> made;
+    auto it = made.find(key);
+    if (it != made.end()) return it->second;
+    const play::Level* l = play::level_by_key(key);
+    TileData t{};
+    if (l) {
+        t = {std::string(l->name),
+             std::string(l->tile.reward),
+             {{{l->done, l->ac_done}, {l->diamond, l->ac_diamond}, {l->crown, l->ac_crown}}},
+             l->tile.fragments};
     }
-
-const TileData beginning_tile = CRYSTAL_TILE(beginning, "启程", "猛男碎片", steaks_xianbei);
-const TileData origin_tile = CRYSTAL_TILE(origin, "起源", "猛男碎片", steaks_xianbei);
-const TileData neon_tile = CRYSTAL_TILE(neon, "霓虹", "彩虹猫碎片", steaks_rainbowcat);
-const TileData memories_tile = CRYSTAL_TILE(memories, "回忆", "梦魇碎片", steaks_nightmare);
-const TileData story_tile = CRYSTAL_TILE(story, "故事", "梦魇碎片", steaks_nightmare);
-const TileData ball_tile = CRYSTAL_TILE(ball, "弹球", "彩虹猫碎片", steaks_rainbowcat);
-
-#undef CRYSTAL_TILE
+    return made.emplace(std::string(key), t).first->second;
+}
 
 // Where each claim's marker sits, from the tile's position.
 constexpr double marker_dx[3] = {-157, 120, 378};
@@ -53,8 +54,6 @@ const char* const claim_names[3] = {"通关", "钻石", "皇冠"};
 
 }  // namespace
 
-// The family of everything a page shows; a page change removes all of it.
-struct chengjiu_parents : engine::Entity {};
 CRYSTAL_KIND(chengjiu_parents, engine::Entity);
 
 // A claimed reward's marker fades in to 0.6 and stays.
@@ -149,27 +148,27 @@ struct chengjiu_tile : chengjiu_parents {
 };
 
 struct chengjiu_beginning : chengjiu_tile {
-    chengjiu_beginning() : chengjiu_tile(beginning_tile) {}
+    chengjiu_beginning() : chengjiu_tile(tile_data("beginning")) {}
 };
 CRYSTAL_KIND(chengjiu_beginning, chengjiu_parents, "spr_chengjiu_tile");
 struct chengjiu_origin : chengjiu_tile {
-    chengjiu_origin() : chengjiu_tile(origin_tile) {}
+    chengjiu_origin() : chengjiu_tile(tile_data("origin")) {}
 };
 CRYSTAL_KIND(chengjiu_origin, chengjiu_parents, "spr_chengjiu_tile");
 struct chengjiu_neon : chengjiu_tile {
-    chengjiu_neon() : chengjiu_tile(neon_tile) {}
+    chengjiu_neon() : chengjiu_tile(tile_data("neon")) {}
 };
 CRYSTAL_KIND(chengjiu_neon, chengjiu_parents, "spr_chengjiu_tile");
 struct chengjiu_memories : chengjiu_tile {
-    chengjiu_memories() : chengjiu_tile(memories_tile) {}
+    chengjiu_memories() : chengjiu_tile(tile_data("memories")) {}
 };
 CRYSTAL_KIND(chengjiu_memories, chengjiu_parents, "spr_chengjiu_tile");
 struct chengjiu_story : chengjiu_tile {
-    chengjiu_story() : chengjiu_tile(story_tile) {}
+    chengjiu_story() : chengjiu_tile(tile_data("story")) {}
 };
 CRYSTAL_KIND(chengjiu_story, chengjiu_parents, "spr_chengjiu_tile");
 struct chengjiu_ball : chengjiu_tile {
-    chengjiu_ball() : chengjiu_tile(ball_tile) {}
+    chengjiu_ball() : chengjiu_tile(tile_data("ball")) {}
 };
 CRYSTAL_KIND(chengjiu_ball, chengjiu_parents, "spr_chengjiu_tile");
 
@@ -206,14 +205,10 @@ struct chengjiu_init : engine::Entity {
   private:
     void build() {
         engine::World& w = world();
-        if (shunxu == 2) {
-            w.create<chengjiu_memories>(641, 180);
-            w.create<chengjiu_story>(641, 390);
-            w.create<chengjiu_ball>(641, 610);
-        } else {
-            w.create<chengjiu_beginning>(641, 180);
-            w.create<chengjiu_origin>(641, 390);
-            w.create<chengjiu_neon>(641, 610);
+        for (const play::Level* l : play::levels()) {
+            if (l->tile.page != shunxu) continue;
+            if (const engine::KindInfo* k = engine::Kinds::find("chengjiu_" + std::string(l->key)))
+                w.create(*k, 641, l->tile.y);
         }
     }
 };

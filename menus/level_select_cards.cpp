@@ -3,10 +3,12 @@
 // frames later, and the start of the card's level after the 120-frame fade.
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "engine/numbers.h"
 #include "menus/level_select.h"
+#include "play/level.h"
 #include "play/transitions.h"
 #include "state/audio.h"
 #include "state/game_state.h"
@@ -17,18 +19,21 @@ using state::g;
 
 namespace {
 
-const CardInfo cards[card_count] = {
-    {"spr_choose_beginning", "spr_choose_beginning_bgd", "room_level_beginning_1", 1, 110, 0,
-     "beginning", "新手教程"},
-    {"spr_choose_origin", "spr_choose_origin_bgd", "room_level_origin_1", 2, 110, 1, "origin",
-     "起源"},
-    {"spr_choose_neon", "", "room_level_neon_1", 3, 150, 2, "neon", "霓虹"},
-    {"spr_choose_memories", "spr_choose_memories_bgd", "room_level_memories_1", 5, 240, 3,
-     "memories", "回忆"},
-    {"spr_choose_story", "spr_choose_story_bgd", "room_level_story_1", 6, 240, 0, "story", "故事"},
-    {"spr_choose_lights", "", "room_level_ball_1", 4, 150, 3, "ball", "灯光"},
-    {"spr_choose_coming", "", "", 0, 135, 4, "", "敬请期待"},
-};
+// The coming-soon card closes the carousel; every other card is a level's.
+const std::array<CardInfo, card_count>& cards() {
+    static const std::array<CardInfo, card_count> table = [] {
+        std::array<CardInfo, card_count> t{};
+        t[coming_soon_card] = {"spr_choose_coming", "", "", 0, 135, 4, "", "敬请期待"};
+        for (const play::Level* l : play::levels()) {
+            const int i = l->card.index;
+            if (i < 0 || i >= coming_soon_card) continue;
+            t[i] = {l->card.picture, l->card.background,  l->first_room(), l->code,
+                    l->card.hue,     l->card.plate_frame, l->key,          l->name};
+        }
+        return t;
+    }();
+    return table;
+}
 
 constexpr double change_step_size = 0.08;
 
@@ -39,7 +44,7 @@ int clamp_card(double a) {
 }
 
 const CardInfo& card_info(int card) {
-    return cards[clamp_card(card)];
+    return cards()[clamp_card(card)];
 }
 
 int shown_card(const engine::World& w) {
@@ -115,6 +120,9 @@ void choose_level_view::decorate() {
 
 void choose_level_view::on_left_press_self() {
     if (xuanze != 0) return;
+    // A level whose rooms are not built yet says so on its card and starts nothing.
+    const CardInfo& info = card_info(card());
+    if (!info.room.empty() && !play::room_is_built(world(), info.room)) return;
     xuanze = 1;
     timers[3] = 120;
     remove_arrows(world());
@@ -144,9 +152,26 @@ void choose_level_view::on_draw(engine::DrawList& d) {
     draw_self(d);
     // A decorated card carries its name on its text decoration.
     const CardInfo& info = card_info(card());
+    if (!info.room.empty() && !play::room_is_built(world(), info.room)) {
+        // A dark band under the word, so it reads on any card picture.
+        if (const engine::Sprite* band = world().sprite("spr_beginning_note")) {
+            engine::SpriteDraw b;
+            b.sprite = band;
+            b.x = x - 110;
+            b.y = y + 122;
+            b.sx = 2.2;
+            b.sy = 0.56;
+            b.tint = engine::Rgb{24, 20, 48};
+            b.alpha = 0.8 * alpha;
+            d.sprite(b);
+        }
+        d.text(
+            "建设中", x, y + 150,
+            {34, engine::Rgb{255, 226, 140}, alpha, engine::Align::centre, engine::Align::centre});
+    }
     if (sprite() && !info.background.empty() && sprite()->name == info.background) return;
     std::string_view shown = info.name;
-    for (const CardInfo& c : cards)
+    for (const CardInfo& c : cards())
         if (sprite() && sprite()->name == c.picture) shown = c.name;
     d.text(std::string(shown), x + 2, y - 168,
            {54, engine::Rgb{8, 22, 44}, 0.5 * alpha, engine::Align::centre, engine::Align::centre});

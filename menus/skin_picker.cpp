@@ -173,7 +173,7 @@ struct skins_complete : skins_confirm {
         w.freeze_all_except(*this);
         w.unfreeze_kind<skins_picker_parts>();
         w.unfreeze_kind<play::jianbian_2>();
-        w.unfreeze_kind(*engine::Kinds::find("back"));
+        if (const engine::KindInfo* back = engine::Kinds::find("back")) w.unfreeze_kind(*back);
         w.system().show_cursor(true);
     }
     double easy_value() const override { return 1; }

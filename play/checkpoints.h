@@ -1,6 +1,6 @@
 #pragma once
 // Checkpoints: the marker that arms one for the run, the freeze of the checkpoint room after
-// a checkpoint restart, the resume button and the rebuild of each checkpoint's stage.
+// a checkpoint restart and the resume button; each level's descriptor gives the rest.
 
 #include "engine/world.h"
 
@@ -29,13 +29,5 @@ struct button_save_load : engine::Entity {
     void on_remove() override;
     void on_draw(engine::DrawList& d) override;
 };
-
-// What a checkpoint needs beyond the room's own layout and init entity (the memories pieces,
-// for instance), run when the resume button goes. Levels register theirs before main.
-using CheckpointRebuild = void (*)(engine::World&);
-struct CheckpointRebuildRegistrar {
-    CheckpointRebuildRegistrar(int checkpoint, CheckpointRebuild rebuild);
-};
-void rebuild_checkpoint(engine::World& w, int checkpoint);
 
 }  // namespace play

@@ -26,21 +26,6 @@ void end_marker::on_create() {
     listen_overlap<game_crystal>();
 }
 
-void end_marker::on_overlap(engine::Entity&) {
-    engine::World& w = world();
-    if (waits_for_lock && w.exists<lock>()) return;
-    state::play_sound(w, "snd_diamond");
-    w.system().show_cursor(true);
-    w.remove_all<game_crystal>();
-    g().*done = 1;
-    if (g().save_tongji == 0) g().*crown = 1;
-    w.create(*engine::Kinds::find("completed_init_beginning"), 0, 0);
-    w.create(*engine::Kinds::find("tongguan"), 640, 360);
-    w.create(*engine::Kinds::find("tongguan_bgd"), 0, 0);
-    state::Save();
-    w.remove(*this);
-}
-
 int results_panel_delay(double easy, double save_tongji, double diamond_get) {
     if (easy == 1) return 1;
     // 69 frames after the last badge starts: badges start at 1, 91 and 181.
@@ -191,39 +176,19 @@ struct tongguan : engine::Entity {
 };
 CRYSTAL_KIND(tongguan, engine::Entity, "spr_tongguan");
 
-// One end marker per level; the first four wait for the room's lock to be gone.
-struct button_end_beginning : end_marker {
-    button_end_beginning() : end_marker(&GameState::beginning, &GameState::beginning_crown, true) {}
-};
-CRYSTAL_KIND(button_end_beginning, button_next_parents, "spr_button_end_level");
-struct button_end_origin : end_marker {
-    button_end_origin() : end_marker(&GameState::origin, &GameState::origin_crown, true) {}
-};
-CRYSTAL_KIND(button_end_origin, button_next_parents, "spr_button_end_level");
-struct button_end_neon : end_marker {
-    button_end_neon() : end_marker(&GameState::neon, &GameState::neon_crown, true) {}
-};
-CRYSTAL_KIND(button_end_neon, button_next_parents, "spr_button_end_level");
-struct button_end_ball : end_marker {
-    button_end_ball() : end_marker(&GameState::ball, &GameState::ball_crown, true) {}
-};
-CRYSTAL_KIND(button_end_ball, button_next_parents, "spr_button_end_level");
-struct button_end_memories : end_marker {
-    button_end_memories() : end_marker(&GameState::memories, &GameState::memories_crown, false) {}
-};
-CRYSTAL_KIND(button_end_memories, button_next_parents, "spr_button_end_level");
-struct button_end_story : end_marker {
-    button_end_story() : end_marker(&GameState::story, &GameState::story_crown, false) {}
-};
-CRYSTAL_KIND(button_end_story, button_next_parents, "spr_button_end_level");
-struct button_end_sky : end_marker {
-    button_end_sky() : end_marker(&GameState::sky, &GameState::sky_crown, false) {}
-};
-CRYSTAL_KIND(button_end_sky, button_next_parents, "spr_button_end_level");
-struct button_end_starrysky : end_marker {
-    button_end_starrysky()
-        : end_marker(&GameState::starrysky, &GameState::starrysky_crown, false) {}
-};
-CRYSTAL_KIND(button_end_starrysky, button_next_parents, "spr_button_end_level");
+void end_marker::on_overlap(engine::Entity&) {
+    engine::World& w = world();
+    if (waits_for_lock && w.exists<lock>()) return;
+    state::play_sound(w, "snd_diamond");
+    w.system().show_cursor(true);
+    w.remove_all<game_crystal>();
+    g().*done = 1;
+    if (g().save_tongji == 0) g().*crown = 1;
+    w.create<completed_init_beginning>(0, 0);
+    w.create<tongguan>(640, 360);
+    w.create<tongguan_bgd>(0, 0);
+    state::Save();
+    w.remove(*this);
+}
 
 }  // namespace play

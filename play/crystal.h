@@ -58,6 +58,9 @@ struct game_crystal_jiance : engine::Entity {
     void on_left_release() override;
 };
 
+// Creates the player crystal at the current room's entry point (none when no entry matches).
+void room_setting(engine::World& w);
+
 // Kills: every entity of the crystal kind gets `dead` 1 (its next update runs the death).
 void kill_crystal(engine::World& w);
 

@@ -1,38 +1,20 @@
 #include "play/death.h"
 
+#include "play/level.h"
 #include "state/audio.h"
 #include "state/game_state.h"
 
 namespace play {
 
 std::string first_room_of_level(double lech) {
-    struct Row {
-        int code;
-        const char* room;
-    };
-    static const Row rows[] = {
-        {-1, "room_challenge"},    {1, "room_level_beginning_1"}, {2, "room_level_origin_1"},
-        {3, "room_level_neon_1"},  {4, "room_level_ball_1"},      {5, "room_level_memories_1"},
-        {6, "room_level_story_1"}, {7, "room_level_sky_1"},       {8, "room_level_starrysky_1"},
-    };
-    for (const Row& r : rows)
-        if (r.code == lech) return r.room;
-    return "";
+    if (lech == -1) return "room_challenge";
+    const Level* l = level_by_code(lech);
+    return l ? l->first_room() : "";
 }
 
 std::string checkpoint_room(double save) {
-    struct Row {
-        int number;
-        const char* room;
-    };
-    static const Row rows[] = {
-        {1, "room_level_beginning_4"}, {2, "room_level_origin_3"}, {3, "room_level_memories_2"},
-        {4, "room_level_memories_2"},  {5, "room_level_story_4"},  {7, "room_level_ball_2"},
-        {8, "room_level_ball_2"},
-    };
-    for (const Row& r : rows)
-        if (r.number == save) return r.room;
-    return "";
+    const Checkpoint* c = checkpoint(save);
+    return c ? std::string(c->room) : "";
 }
 
 void gameover::on_create() {
@@ -81,8 +63,7 @@ void restart_save::on_left_press_self() {
     g.save_tongji = 1;
     const std::string room = checkpoint_room(g.save);
     if (!room.empty()) world().goto_room(room);
-    if (g.save == 7) g.ball_init = 1;
-    if (g.save == 8) g.ball_init = 2;
+    if (const Checkpoint* c = checkpoint(g.save); c && c->on_restart) c->on_restart();
     g.jn_mengnan = 0;
 }
 

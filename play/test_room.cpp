@@ -1,6 +1,7 @@
 // The road of the room for trying the crystal out (`room_test`), reachable only with --room.
 
 #include "engine/color.h"
+#include "play/level.h"
 #include "play/road.h"
 
 namespace play {
@@ -22,5 +23,10 @@ struct road_cloud_test : road_cloud {
     }
 };
 CRYSTAL_KIND(road_cloud_test, road_cloud, "spr_road_test");
+
+// The room stands among the menus in room order; only its entry is registered here.
+const CourseRegistrar test_room_entry([] {
+    return Course{0, {{}, {{"room_test", 620, 530, Entry::When::always}}, {}}};
+});
 
 }  // namespace play

@@ -1,12 +1,10 @@
 #pragma once
-// Room entry and passing between rooms: the spawn table, next buttons, key and lock, fades.
+// Passing between rooms: next buttons, key and lock, fades.
 
 #include "engine/world.h"
+#include "play/road.h"
 
 namespace play {
-
-// Every in-level transition; all of them are removed when the crystal dies.
-struct button_next_parents : engine::Entity {};
 
 // Goes to the next room in room order on the first touch of the crystal or practice crystal.
 struct button_next : button_next_parents {
@@ -43,8 +41,5 @@ struct jianbian_2 : engine::Entity {
     void on_create() override;
     void on_timer(int n) override;
 };
-
-// Creates the player crystal at the current room's entry point (none when no row matches).
-void room_setting(engine::World& w);
 
 }  // namespace play

@@ -1,13 +1,13 @@
 #pragma once
-// The room order of the game: every room, menus, levels, practice rooms and challenge courses.
+// The rooms of the start-up and the menus; the levels and courses add theirs after these.
 
-#include "engine/room.h"
+#include <string>
+#include <vector>
 
 namespace state {
 
-// The chains of levels and courses stand room after room, so a room's next room is the next
-// room of its chain.
-engine::RoomOrder room_order();
+// The start-up and menu rooms, in room order.
+std::vector<std::string> menu_rooms();
 
 inline constexpr const char* first_room = "room_loading";
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/draw.h"
+#include "levels/beginning/level.h"
 #include "levels/scheme.h"
 
 namespace levels {
@@ -68,7 +69,7 @@ struct beginning_init : level_init {
 struct beginning_init_1 : beginning_init {
     beginning_init_1()
         : beginning_init(
-              {make("road_beginning_2", 435, 20).scale(4, 6.8)},
+              {make<road_beginning_2>(435, 20).scale(4, 6.8)},
               {{900, 140, {"在本游戏中，您需要控制水晶移动", "到终点，当然也就是移动鼠标了。"}},
                {900, 580, {"点击“继续”按钮，进入下一面。"}}},
               true) {}
@@ -77,9 +78,9 @@ CRYSTAL_KIND(beginning_init_1, engine::Entity);
 
 struct beginning_init_2 : beginning_init {
     beginning_init_2()
-        : beginning_init({make("road_beginning_2", 145, 540).scale(6.4, 1.5),
-                          make("road_beginning_2", 145, 20).scale(1.8, 5.2),
-                          make("road_beginning_2", 325, 20).scale(6.8, 1.5)},
+        : beginning_init({make<road_beginning_2>(145, 540).scale(6.4, 1.5),
+                          make<road_beginning_2>(145, 20).scale(1.8, 5.2),
+                          make<road_beginning_2>(325, 20).scale(6.8, 1.5)},
                          {{340, 350, {"水晶不能离开道路，否则会死。"}}}, false) {}
 };
 CRYSTAL_KIND(beginning_init_2, engine::Entity);
@@ -87,14 +88,14 @@ CRYSTAL_KIND(beginning_init_2, engine::Entity);
 struct beginning_init_3 : beginning_init {
     beginning_init_3()
         : beginning_init(
-              {make("road_beginning_2", 770, 50).scale(1.7, 2.1),
-               make("road_beginning_3", 770, 260).scale(1.8, 1.2),
-               make("road_beginning_3", 850, 380).scale(1.8, 1.2),
-               make("road_beginning_2", 770, 500).scale(1.7, 1.1),
-               make("road_beginning_2", 1000, 160).scale(1.6, 1),
-               make("road_beginning_4", 650, 600).scale(1.6, 1.6),
-               make("road_beginning_2", 100, 100).scale(1.5, 4.1),
-               make("road_beginning_2", 100, 510).scale(4.3, 1.2)},
+              {make<road_beginning_2>(770, 50).scale(1.7, 2.1),
+               make<road_beginning_3>(770, 260).scale(1.8, 1.2),
+               make<road_beginning_3>(850, 380).scale(1.8, 1.2),
+               make<road_beginning_2>(770, 500).scale(1.7, 1.1),
+               make<road_beginning_2>(1000, 160).scale(1.6, 1),
+               make<road_beginning_4>(650, 600).scale(1.6, 1.6),
+               make<road_beginning_2>(100, 100).scale(1.5, 4.1),
+               make<road_beginning_2>(100, 510).scale(4.3, 1.2)},
               {{980,
                 60,
                 {"钻石是游戏中的收集物。", "达成完美条件必须收集※", "一般关卡只有一个钻石※"}},
@@ -108,11 +109,11 @@ CRYSTAL_KIND(beginning_init_3, engine::Entity);
 
 struct beginning_init_4 : beginning_init {
     beginning_init_4()
-        : beginning_init({make("road_beginning_2", 100, 100).scale(9.2, 2),
-                          make("road_beginning_2", 1020, 100).scale(1.6, 6),
-                          make("road_beginning_2", 530, 300).scale(1.6, 2),
-                          make("road_beginning_3", 460, 500).scale(1.6, 1.2),
-                          make("road_beginning_2", 200, 500).scale(1.6, 2.1)},
+        : beginning_init({make<road_beginning_2>(100, 100).scale(9.2, 2),
+                          make<road_beginning_2>(1020, 100).scale(1.6, 6),
+                          make<road_beginning_2>(530, 300).scale(1.6, 2),
+                          make<road_beginning_3>(460, 500).scale(1.6, 1.2),
+                          make<road_beginning_2>(200, 500).scale(1.6, 2.1)},
                          {{420, 20, {"右边的锁会挡住你的去路，", "请先去下边拿到钥匙。"}}}, false) {
     }
 };

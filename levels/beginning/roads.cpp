@@ -1,6 +1,6 @@
 // The road kinds of the tutorial; the plain piece road_beginning_2 serves origin as well.
 
-#include "levels/level_colours.h"
+#include "levels/beginning/level.h"
 #include "levels/piece_behaviours.h"
 
 namespace levels {

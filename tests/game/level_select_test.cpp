@@ -11,6 +11,7 @@
 
 #include "engine/numbers.h"
 #include "menus/level_select.h"
+#include "play/level.h"
 #include "tests/game/sim_fixture.h"
 
 namespace {
@@ -428,9 +429,9 @@ INSTANTIATE_TEST_SUITE_P(
 // --- starting ---
 
 TEST(LevelSelect, AClickDuringACardChangeStartsTheIndexHeldThen) {
-    Room r;
+    Room r({{"beginning", 1}});  // opens on card 1
     r.settle();
-    r.press("choose_right");  // card 1
+    r.press("choose_left");  // card 0
     r.run(4);
     ASSERT_EQ(r.view().b, 1);
     ASSERT_LT(r.view().alpha, 1);
@@ -451,8 +452,8 @@ TEST(LevelSelect, AClickDuringACardChangeStartsTheIndexHeldThen) {
     r.run(1);
     EXPECT_EQ(r.room(), "room_choose");
     r.run(1);
-    EXPECT_EQ(r.room(), "room_level_origin_1");
-    EXPECT_EQ(state::g().lech, 2);
+    EXPECT_EQ(r.room(), "room_level_beginning_1");
+    EXPECT_EQ(state::g().lech, 1);
 }
 
 struct StartCase {
@@ -476,6 +477,13 @@ TEST_P(Start, EachCardStartsItsLevelAndClearsTheRun) {
     r.s.frame();
     r.click(640, 360);
     r.run(121);
+    // A level whose rooms are not built yet says so on its card and starts nothing.
+    if (c.lech != 9 && !play::room_is_built(r.s.world(), c.room)) {
+        EXPECT_EQ(r.room(), "room_choose");
+        EXPECT_EQ(r.view().xuanze, 0);
+        EXPECT_EQ(state::g().lech, 9);
+        return;
+    }
     EXPECT_EQ(r.room(), c.room);
     EXPECT_EQ(state::g().lech, c.lech);
     for (const char* v : {"save", "save_use", "save_tongji", "diamond_get", "fuhuo", "jn_mengnan"})

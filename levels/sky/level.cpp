@@ -1,0 +1,39 @@
+// The sky level as the rest of the game sees it: rooms, entries, music, checkpoints, record.
+
+#include "play/level.h"
+
+namespace levels {
+
+namespace {
+
+using play::Entry;
+using state::GameState;
+
+// No card of the level select starts this level; it has no achievements tile.
+play::Level sky() {
+    play::Level l;
+    l.code = 7;
+    l.key = "sky";
+    l.name = "天空";
+    l.chain.rooms = {"room_level_sky_1", "room_level_sky_2"};
+    l.chain.entries = {
+        {"room_level_sky_1", 620, 530, Entry::When::always},
+        {"room_level_sky_2", 640, 360},
+    };
+    l.chain.starts = {play::start_values("room_level_sky_1",
+                                         {{&GameState::paopao, 0}, {&GameState::m_kaiguan, 0}})};
+    l.music = {"m_sky", false};
+    l.done = &GameState::sky;
+    l.diamond = &GameState::sky_diamond;
+    l.crown = &GameState::sky_crown;
+    l.ac_done = &GameState::ac_sky;
+    l.ac_diamond = &GameState::ac_sky_diamond;
+    l.ac_crown = &GameState::ac_sky_crown;
+    return l;
+}
+
+const play::LevelRegistrar registered(sky);
+
+}  // namespace
+
+}  // namespace levels

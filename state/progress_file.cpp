@@ -261,7 +261,9 @@ ProgressDoc ProgressDoc::parse(std::string_view bytes) {
         at = end + (bytes.substr(end, 2) == "\r\n" ? 2 : 1);
         ++number;
         Line line = read_line(raw);
-        // Keys above the first header belong to no section; INI readers reject them.
+        // Keys under a header that cannot be read belong to no section we can name, not to the
+        // section before it; keys above the first header belong to none at all.
+        if (line.type == Line::Type::bad && trimmed(raw).starts_with('[')) in_section = false;
         if (line.type == Line::Type::entry && !in_section) line.type = Line::Type::bad;
         switch (line.type) {
             case Line::Type::nothing:

@@ -150,6 +150,8 @@ TEST_F(ProgressStoreTest, StrayBytesSpoilOnlyTheirOwnLine) {
          "ELF\x02\x01\x01\0\0\0\n"s,
          "\xff\xfe", true},
         {"a key above every header", "orphan = 1\n", "", true},
+        {"keys under a header with no ']'", "", "[notes\nneon = 9\ndeath = 9\n", true},
+        {"keys under a header with a bad byte", "", "[caf\xe9]\nneon = 9\n", true},
     };
     for (const StrayBytesCase& c : cases) {
         SCOPED_TRACE(c.what);

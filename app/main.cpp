@@ -14,6 +14,7 @@ int main() {
         app::load_assets(assets);
     } catch (const engine::LoadError& e) {
         std::cerr << "crystal: " << e.what() << "\n";
+        platform::show_fatal_error(std::string("水晶之路无法启动：\n") + e.what());
         return 1;
     }
     try {
@@ -32,6 +33,7 @@ int main() {
         });
     } catch (const std::runtime_error& e) {
         std::cerr << "crystal: " << e.what() << "\n";
+        platform::show_fatal_error(std::string("水晶之路无法启动：\n") + e.what());
         return 1;
     }
     return 0;

@@ -255,6 +255,7 @@ void Sim::apply_events(long f) {
 
 void Sim::frame() {
     apply_events(next_frame_);
+    platform_->begin_frame();
     world_->frame();
     ++next_frame_;
 }

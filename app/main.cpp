@@ -1,15 +1,24 @@
 // crystal: the game in a window.
 
+#include <cstdlib>
 #include <iostream>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "app/game_setup.h"
 #include "engine/error.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace {
+
+// CRYSTAL_TRACE_ROOMS=1 names each room on stderr as it is entered, for tests that drive the
+// real window and wait for the game rather than for pixels.
+bool trace_rooms() {
+    const char* v = std::getenv("CRYSTAL_TRACE_ROOMS");
+    return v && std::string_view(v) == "1";
+}
 
 const char* usage =
     "usage: crystal [--room NAME]\n"
@@ -37,6 +46,7 @@ int main(int argc, char** argv) {
         app::load_assets(assets);
     } catch (const engine::LoadError& e) {
         std::cerr << "crystal: " << e.what() << "\n";
+        platform::show_fatal_error(std::string("水晶之路无法启动：\n") + e.what());
         return 1;
     }
     // Checked before a window opens.
@@ -45,8 +55,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        platform::SdlPlatform sdl(CRYSTAL_ASSET_DIR, CRYSTAL_AUDIO_DIR);
+        platform::SdlPlatform sdl(app::data_dirs().assets, app::data_dirs().audio);
         engine::World world(assets, sdl.host(), std::random_device{}());
+        const bool trace = trace_rooms();
         if (room.empty())
             app::start_game(world);
         else
@@ -57,12 +68,15 @@ int main(int argc, char** argv) {
                 app::save_on_exit();
                 return false;
             }
+            const bool entering = world.room_pending();
             world.frame();
+            if (trace && entering) std::cerr << "crystal: room " << world.room().name << std::endl;
             sdl.present(world.draw_list());
             return true;
         });
     } catch (const std::runtime_error& e) {
         std::cerr << "crystal: " << e.what() << "\n";
+        platform::show_fatal_error(std::string("水晶之路无法启动：\n") + e.what());
         return 1;
     }
     return 0;

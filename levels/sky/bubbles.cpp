@@ -83,6 +83,7 @@ cloud_piece::Box cloud_piece::box() const {
 namespace {
 
 constexpr engine::Rgb cloud_outline{150, 186, 226};
+constexpr engine::Rgb cloud_shadow{14, 32, 78};
 
 engine::Rgb multiply(engine::Rgb a, engine::Rgb b) {
     auto m = [](std::uint8_t x, std::uint8_t y) {
@@ -138,15 +139,38 @@ std::vector<Puff> cloud_piece::puffs() const {
     return out;
 }
 
+namespace {
+
+// Every visible cloud piece of the room, when `self` is the first of them; else none, so that
+// one of them draws them all.
+std::vector<const cloud_piece*> clouds_drawn_by(const cloud_piece& self) {
+    std::vector<const cloud_piece*> clouds;
+    for (play::road_cloud* c : self.world().each<play::road_cloud>())
+        if (const auto* p = dynamic_cast<const cloud_piece*>(c); p && p->visible)
+            clouds.push_back(p);
+    if (clouds.empty() || clouds.front() != &self) clouds.clear();
+    return clouds;
+}
+
+}  // namespace
+
+void cloud_piece::on_draw_layer(int, engine::DrawList& d) {
+    const engine::Sprite* soft = world().sprite("spr_road_sky_cloud_shadow");
+    if (!soft) return;
+    for (const cloud_piece* c : clouds_drawn_by(*this)) {
+        const Box b = c->box();
+        d.sprite(engine::SpriteDraw{soft, 0, b.left, b.top + 9, (b.right - b.left) / soft->width,
+                                    (b.bottom - b.top) / soft->height, 0, 0.4 * c->alpha,
+                                    cloud_shadow});
+    }
+}
+
 void cloud_piece::on_draw(engine::DrawList& d) {
     // The first cloud piece drawn draws every one, a layer at a time: all outlines, all
     // puffs, all middles. So clouds that overlap merge into one bank without inner edges.
     engine::World& w = world();
-    std::vector<const cloud_piece*> clouds;
-    for (play::road_cloud* c : w.each<play::road_cloud>())
-        if (const auto* p = dynamic_cast<const cloud_piece*>(c); p && p->visible)
-            clouds.push_back(p);
-    if (clouds.empty() || clouds.front() != this) return;
+    const std::vector<const cloud_piece*> clouds = clouds_drawn_by(*this);
+    if (clouds.empty()) return;
     const engine::Sprite* disc = w.sprite("spr_road_sky_cloud_disc");
     const engine::Sprite* puff = w.sprite("spr_road_sky_cloud_puff");
     if (!disc || !puff) return;

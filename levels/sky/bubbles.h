@@ -36,6 +36,10 @@ struct Puff {
 struct cloud_piece : play::road_cloud {
     void on_create() override;
     void on_draw(engine::DrawList& d) override;
+    // A soft shadow, well behind the road, as if the cloud floated above the sky.
+    int layer_count() const override { return 1; }
+    double layer_depth(int) const override { return depth + 50; }
+    void on_draw_layer(int layer, engine::DrawList& d) override;
 
     struct Box {
         double left, top, right, bottom;

@@ -115,8 +115,8 @@ CRYSTAL_KIND(key_sky, play::button_next_parents, "spr_key");
 struct lock_sky : sky_lock {};
 CRYSTAL_KIND(lock_sky, play::lock, "spr_lock_sky");
 
-// Closes the gap beside the locks where the road turns: it kills like a lock and goes with
-// the key, and is not drawn.
+// The unseen lock piece: it kills like a lock and goes with the key, and is not drawn. It stands
+// only where the visible locks already bar the way, so it never surprises a player.
 struct lock_unvisible_sky : sky_lock {
     void on_create() override {
         sky_lock::on_create();

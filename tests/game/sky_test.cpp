@@ -335,6 +335,24 @@ TEST_F(Sky, ThePickupPutsTheBubbleOnAndTheRemoverTakesItOff) {
     EXPECT_EQ(test::field(*crystal(), "dead"), 0);
 }
 
+TEST_F(Sky, TheBubblePictureFollowsThePlayerCrystalRatherThanAPlacedOne) {
+    s = test::level_room(dir, "room_level_sky_2", 7);
+    s->run_until(1);
+    // A placed crystal older than the player's, kept from spawning a second one.
+    w().create(test::kind("game_crystal"), 900, 100).timers[1] = -1;
+    s->run_until(4);
+    put(640, 150);
+    build(1, 0);
+    put(880, 580);  // the bubble pickup
+    frames(3);
+    engine::Entity* bubble = test::first(*s, "paopao");
+    ASSERT_NE(bubble, nullptr);
+    put(880, 400);
+    frames(1);
+    EXPECT_EQ(bubble->x, 880);
+    EXPECT_EQ(bubble->y, 400);
+}
+
 TEST_F(Sky, ACrystalOnlyOnCloudDiesWhenTheBubbleGoes) {
     start();
     build(0, 0);

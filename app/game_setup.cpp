@@ -19,7 +19,8 @@ void start_game(engine::World& world, const std::string& room) {
 }
 
 void start_game_in_room(engine::World& world, const std::string& room) {
-    if (!world.assets().rooms.find(room)) throw std::invalid_argument("no room named '" + room + "'");
+    if (!world.assets().rooms.find(room))
+        throw std::invalid_argument("no room named '" + room + "'");
     state::set_save_dir(world.system().save_dir());
     state::Load();
     if (const play::Level* l = play::level_of_room(room)) {

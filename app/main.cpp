@@ -14,10 +14,11 @@ int main() {
         app::load_assets(assets);
     } catch (const engine::LoadError& e) {
         std::cerr << "crystal: " << e.what() << "\n";
+        platform::show_fatal_error(std::string("水晶之路无法启动：\n") + e.what());
         return 1;
     }
     try {
-        platform::SdlPlatform sdl(CRYSTAL_ASSET_DIR, CRYSTAL_AUDIO_DIR);
+        platform::SdlPlatform sdl(app::data_dirs().assets, app::data_dirs().audio);
         engine::World world(assets, sdl.host(), std::random_device{}());
         app::start_game(world);
         sdl.run([&] {
@@ -32,6 +33,7 @@ int main() {
         });
     } catch (const std::runtime_error& e) {
         std::cerr << "crystal: " << e.what() << "\n";
+        platform::show_fatal_error(std::string("水晶之路无法启动：\n") + e.what());
         return 1;
     }
     return 0;

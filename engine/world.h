@@ -105,6 +105,9 @@ class World {
         return e ? static_cast<K*>(e) : nullptr;
     }
     bool contains_point(const Entity& e, double x, double y) const;
+    // e's collision shapes placed in the room; placed again only once e moved, turned, scaled
+    // or changed its mask. Null without a mask or shapes.
+    const PlacedShapes* placed(const Entity& e) const;
 
     // --- freezing: a frozen entity keeps its state but runs nothing and is not drawn ---
     void freeze(Entity& e) {

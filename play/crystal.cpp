@@ -1,9 +1,13 @@
 #include "play/crystal.h"
 
+#include "engine/draw.h"
 #include "engine/numbers.h"
 #include "play/death.h"
+#include "play/level.h"
+#include "play/practice.h"
 #include "play/road.h"
 #include "play/skins.h"
+#include "state/audio.h"
 #include "state/game_state.h"
 #include "state/progress_store.h"
 
@@ -16,6 +20,9 @@ namespace {
 int skin() {
     return static_cast<int>(g().skins_choose);
 }
+
+// Under the game-over panel, apart from its restart buttons.
+constexpr double practice_button_x = 640, practice_button_y = 640;
 
 }  // namespace
 
@@ -46,6 +53,20 @@ void game_crystal::describe(engine::Fields& f) {
     f.add("jn_use", jn_use);
     f.add("bb", bb);
     f.add("cc", cc);
+}
+
+// The marker under the skin stands out on any road colour and on the dark backdrop alike; it
+// fades with the skin and goes with it.
+void game_crystal::on_draw(engine::DrawList& d) {
+    if (const engine::Sprite* marker = world().sprite("spr_crystal_marker")) {
+        engine::SpriteDraw m;
+        m.sprite = marker;
+        m.x = x;
+        m.y = y;
+        m.alpha = alpha;
+        d.sprite(m);
+    }
+    draw_self(d);
 }
 
 void game_crystal::looks() {
@@ -152,6 +173,8 @@ void game_crystal::death_sequence() {
         nightm = 1;
     else
         visible = false;
+    world().create<death_flash>(x, y);
+    state::play_sound(world(), "snd_posui");
     world().remove_all<button_next_parents>();
     timers[0] = 70;
 }
@@ -165,6 +188,10 @@ void game_crystal::game_over() {
     } else {
         wd.create<restart_button>(400, 500);
     }
+    // Practice is offered where a run of a level has just failed, if the level has a room.
+    if (const Level* l = g().lech >= 1 && g().lech <= 6 ? level_by_code(g().lech) : nullptr;
+        l && !l->practice.rooms.empty() && room_is_built(wd, l->practice.rooms.front()))
+        wd.create<trymode_button>(practice_button_x, practice_button_y);
     wd.system().show_cursor(true);
     wd.remove(*this);
 }

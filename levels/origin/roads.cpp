@@ -55,7 +55,7 @@ CRYSTAL_KIND(road_origin_2, play::road, "spr_road_origin_2");
 struct road_origin_3 : piece {
     road_origin_3() : piece(elevator) {}
 };
-CRYSTAL_KIND(road_origin_3, play::road, "spr_road_origin_1");
+CRYSTAL_KIND(road_origin_3, play::road, "spr_road_origin_3");
 
 struct road_origin_4 : piece {
     road_origin_4() : piece(turning_bar) {}
@@ -65,7 +65,7 @@ CRYSTAL_KIND(road_origin_4, play::road, "spr_road_origin_4");
 struct road_origin_5 : piece {
     road_origin_5() : piece(shuttle) {}
 };
-CRYSTAL_KIND(road_origin_5, play::road, "spr_road_origin_1");
+CRYSTAL_KIND(road_origin_5, play::road, "spr_road_origin_5");
 
 // Stands still until its init entity arms one of its first three timers: each names the
 // route and speed it then keeps for good.

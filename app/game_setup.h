@@ -3,12 +3,13 @@
 
 #include <string>
 
+#include "app/data_dirs.h"
 #include "engine/world.h"
 
 namespace app {
 
 // Loads sprites, routes and every room layout from the asset folder. Throws engine::LoadError.
-void load_assets(engine::Assets& assets, const std::string& asset_dir = CRYSTAL_ASSET_DIR);
+void load_assets(engine::Assets& assets, const std::string& asset_dir = data_dirs().assets);
 
 // Points the progress store at the host's save directory and enters the first room (or `room`).
 void start_game(engine::World& world, const std::string& room = "");

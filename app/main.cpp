@@ -17,7 +17,7 @@ int main() {
         return 1;
     }
     try {
-        platform::SdlPlatform sdl(CRYSTAL_ASSET_DIR, CRYSTAL_AUDIO_DIR);
+        platform::SdlPlatform sdl(app::data_dirs().assets, app::data_dirs().audio);
         engine::World world(assets, sdl.host(), std::random_device{}());
         app::start_game(world);
         sdl.run([&] {

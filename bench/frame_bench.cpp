@@ -41,7 +41,7 @@ spr_bench_mover  24 24 12 12 1 art=spr_crystal ellipse 12 12 10 10
 
 struct Stress {
     std::string save_dir = std::filesystem::temp_directory_path().string();
-    platform::HeadlessPlatform host{CRYSTAL_ASSET_DIR, save_dir};
+    platform::HeadlessPlatform host{app::data_dirs().assets, save_dir};
     engine::Assets assets;
     std::unique_ptr<engine::World> world;
     Stress() {

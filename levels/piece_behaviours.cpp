@@ -74,7 +74,7 @@ void pulsing_piece::on_timer(int n) {
 
 void pulsing_piece::place(double distance) {
     engine::World& w = world();
-    const engine::KindInfo* k = kind_named(satellite);
+    const engine::KindInfo* k = kind_named(satellite, this);
     if (!k) return;
     for (engine::Entity* e : w.each(*k)) w.remove(*e);
     if (distance == 0) {

@@ -60,9 +60,11 @@ Action call(std::function<void(level_init&)> fn) {
     return a;
 }
 
-const engine::KindInfo* kind_named(std::string_view name) {
+const engine::KindInfo* kind_named(std::string_view name, const engine::Entity* asker) {
     const engine::KindInfo* k = engine::Kinds::find(name);
-    if (!k) engine::content_fault("a stage names the unknown kind '" + std::string(name) + "'");
+    if (!k)
+        engine::content_fault((asker ? asker->kind().name + ": " : std::string()) +
+                              "unknown kind '" + std::string(name) + "'");
     return k;
 }
 
@@ -91,7 +93,7 @@ void replace_by_vanishing_copy(engine::World& w, engine::Entity& piece) {
     w.remove(piece);
     // Made in the same frame as the removal, so the road under the crystal has no gap.
     if (copy.empty()) return;
-    const engine::KindInfo* k = kind_named(copy);
+    const engine::KindInfo* k = kind_named(copy, &piece);
     if (!k) return;
     engine::Entity& c = w.create(*k, x, y);
     c.sx = sx;
@@ -103,13 +105,20 @@ engine::Entity* level_init::handle(std::string_view name) const {
     return it == handles_.end() ? nullptr : world().find(it->second);
 }
 
+engine::Entity* level_init::stored(std::string_view name) const {
+    if (!handles_.contains(name))
+        engine::content_fault(kind().name + ": no piece was ever stored as '" + std::string(name) +
+                              "'");
+    return handle(name);
+}
+
 void level_init::store(std::string_view name, engine::Entity& piece) {
     handles_.insert_or_assign(std::string(name), piece.id());
 }
 
 engine::Entity* level_init::create_piece(std::string_view kind, double x, double y, double sx,
                                          double sy) {
-    const engine::KindInfo* k = kind_named(kind);
+    const engine::KindInfo* k = kind_named(kind, this);
     return k ? create_piece(*k, x, y, sx, sy) : nullptr;
 }
 
@@ -134,22 +143,22 @@ void level_init::perform(const Action& a) {
             break;
         }
         case Action::Op::remove_handle:
-            if (engine::Entity* e = handle(a.handles.front())) w.remove(*e);
+            if (engine::Entity* e = stored(a.handles.front())) w.remove(*e);
             break;
         case Action::Op::remove_kind:
-            if (const engine::KindInfo* k = kind_named(a.kind))
+            if (const engine::KindInfo* k = kind_named(a.kind, this))
                 for (engine::Entity* e : w.each(*k)) w.remove(*e);
             break;
         case Action::Op::fade_out_kind:
-            if (const engine::KindInfo* k = kind_named(a.kind))
+            if (const engine::KindInfo* k = kind_named(a.kind, this))
                 for (engine::Entity* e : w.each(*k)) e->timers[1] = 1;
             break;
         case Action::Op::vanish:
             for (const std::string& h : a.handles)
-                if (engine::Entity* e = handle(h)) replace_by_vanishing_copy(w, *e);
+                if (engine::Entity* e = stored(h)) replace_by_vanishing_copy(w, *e);
             break;
         case Action::Op::vanish_kind:
-            if (const engine::KindInfo* k = kind_named(a.kind))
+            if (const engine::KindInfo* k = kind_named(a.kind, this))
                 for (engine::Entity* e : w.each(*k)) replace_by_vanishing_copy(w, *e);
             break;
         case Action::Op::call:

@@ -102,12 +102,15 @@ struct level_init : engine::Entity {
                                  double sy = 1);
 
   private:
+    // As handle(), for a stage that acts on it: a name never stored is a typo, a content fault.
+    engine::Entity* stored(std::string_view name) const;
     std::map<std::string, engine::EntityId, std::less<>> handles_;
 };
 
-// The kind registered under name. A missing kind is a content fault (engine/error.h): the
-// action that named it does nothing, so a player's game goes on, and the suite fails.
-const engine::KindInfo* kind_named(std::string_view name);
+// The kind registered under name. A missing kind is a content fault (engine/error.h), named
+// after the asking entity's kind (the init entity of a stage): the action that named it does
+// nothing, so a player's game goes on, and the suite fails.
+const engine::KindInfo* kind_named(std::string_view name, const engine::Entity* asker = nullptr);
 
 // Creates the vanishing copy of piece (same place and scales) and removes the piece. A piece
 // with no vanishing counterpart is only removed.

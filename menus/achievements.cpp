@@ -7,6 +7,7 @@
 
 #include "engine/numbers.h"
 #include "engine/world.h"
+#include "menus/achievements.h"
 #include "play/level.h"
 #include "state/game_state.h"
 #include "state/progress_store.h"
@@ -53,8 +54,6 @@ const char* const claim_names[3] = {"通关", "钻石", "皇冠"};
 
 }  // namespace
 
-// The family of everything a page shows; a page change removes all of it.
-struct chengjiu_parents : engine::Entity {};
 CRYSTAL_KIND(chengjiu_parents, engine::Entity);
 
 // A claimed reward's marker fades in to 0.6 and stays.

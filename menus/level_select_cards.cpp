@@ -152,10 +152,23 @@ void choose_level_view::on_draw(engine::DrawList& d) {
     draw_self(d);
     // A decorated card carries its name on its text decoration.
     const CardInfo& info = card_info(card());
-    if (!info.room.empty() && !play::room_is_built(world(), info.room))
+    if (!info.room.empty() && !play::room_is_built(world(), info.room)) {
+        // A dark band under the word, so it reads on any card picture.
+        if (const engine::Sprite* band = world().sprite("spr_beginning_note")) {
+            engine::SpriteDraw b;
+            b.sprite = band;
+            b.x = x - 110;
+            b.y = y + 122;
+            b.sx = 2.2;
+            b.sy = 0.56;
+            b.tint = engine::Rgb{24, 20, 48};
+            b.alpha = 0.8 * alpha;
+            d.sprite(b);
+        }
         d.text(
             "建设中", x, y + 150,
             {34, engine::Rgb{255, 226, 140}, alpha, engine::Align::centre, engine::Align::centre});
+    }
     if (sprite() && !info.background.empty() && sprite()->name == info.background) return;
     std::string_view shown = info.name;
     for (const CardInfo& c : cards())

@@ -2,6 +2,8 @@
 
 #include "engine/numbers.h"
 #include "play/death.h"
+#include "play/level.h"
+#include "play/practice.h"
 #include "play/road.h"
 #include "play/skins.h"
 #include "state/game_state.h"
@@ -16,6 +18,9 @@ namespace {
 int skin() {
     return static_cast<int>(g().skins_choose);
 }
+
+// Under the game-over panel, apart from its restart buttons.
+constexpr double practice_button_x = 640, practice_button_y = 640;
 
 }  // namespace
 
@@ -165,6 +170,10 @@ void game_crystal::game_over() {
     } else {
         wd.create<restart_button>(400, 500);
     }
+    // Practice is offered where a run of a level has just failed, if the level has a room.
+    if (const Level* l = g().lech >= 1 && g().lech <= 6 ? level_by_code(g().lech) : nullptr;
+        l && !l->practice.rooms.empty() && room_is_built(wd, l->practice.rooms.front()))
+        wd.create<trymode_button>(practice_button_x, practice_button_y);
     wd.system().show_cursor(true);
     wd.remove(*this);
 }

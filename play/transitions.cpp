@@ -1,6 +1,7 @@
 #include "play/transitions.h"
 
 #include "play/crystal.h"
+#include "play/practice.h"
 #include "state/audio.h"
 #include "state/game_state.h"
 
@@ -9,9 +10,7 @@ namespace play {
 void button_next::on_create() {
     frame_speed = 0;
     listen_overlap<game_crystal>();
-    // The practice crystal is a kind of its own; it exists once practice mode is built.
-    if (const engine::KindInfo* trymode = engine::Kinds::find("game_crystal_trymode"))
-        listen_overlap(*trymode);
+    listen_overlap<game_crystal_trymode>();  // a kind of its own
 }
 
 void button_next::on_overlap(engine::Entity&) {

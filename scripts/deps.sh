@@ -1,17 +1,41 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and the tests need; only what is missing.
+# Installs the Debian packages a task needs; only what is missing.
+# usage: deps.sh [GROUP...]   groups: play (build and run the game), bench (the benchmarks),
+# test (the suite with its validators, and the benchmarks), clang (the clang build of it all);
+# none given: all of them.
 set -euo pipefail
 
-packages=(
+play=(
     cmake ninja-build g++ pkg-config
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
     libsimpleini-dev libvorbis-dev libfontconfig-dev fonts-wqy-microhei
-    libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xdotool python3
 )
+bench=("${play[@]}" libbenchmark-dev)
+test=(
+    "${bench[@]}"
+    libgtest-dev libgmock-dev
+    xvfb xdotool python3 desktop-file-utils appstream
+)
+clang=("${test[@]}" clang)
+
+groups=("$@")
+[ ${#groups[@]} -eq 0 ] && groups=(play bench test clang)
+packages=()
+for g in "${groups[@]}"; do
+    case "$g" in
+        play) packages+=("${play[@]}") ;;
+        bench) packages+=("${bench[@]}") ;;
+        test) packages+=("${test[@]}") ;;
+        clang) packages+=("${clang[@]}") ;;
+        *)
+            echo "deps.sh: unknown group '$g' (play, bench, test, clang)" >&2
+            exit 2
+            ;;
+    esac
+done
 
 missing=()
-for p in "${packages[@]}"; do
+for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
         missing+=("$p")
     fi

@@ -141,7 +141,7 @@ Sim::Sim(const Options& options) : options_(options) {
     const engine::Assets& assets = shared_assets();
     save_dir_ = options.save_dir.empty() ? make_temp_dir() : options.save_dir;
     state::reset();
-    platform_ = std::make_unique<platform::HeadlessPlatform>(CRYSTAL_ASSET_DIR, save_dir_);
+    platform_ = std::make_unique<platform::HeadlessPlatform>(app::data_dirs().assets, save_dir_);
     world_ = std::make_unique<engine::World>(assets, platform_->host(), options.seed);
     if (!options.room.empty()) {
         if (!assets.rooms.find(options.room))

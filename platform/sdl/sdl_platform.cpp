@@ -122,6 +122,10 @@ SdlPlatform::SdlPlatform(std::string asset_dir, std::string audio_dir)
     : s_(std::make_unique<State>()) {
     s_->audio_dir = std::move(audio_dir);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Desktops match the window to the installed desktop entry by its class; SDL reads it from
+    // the environment, where a value already set wins.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", CRYSTAL_APP_ID, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", CRYSTAL_APP_ID, 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
     }

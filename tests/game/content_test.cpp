@@ -4,11 +4,18 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "app/game_setup.h"
+#include "engine/error.h"
 #include "engine/world.h"
+#include "levels/scheme.h"
+#include "play/level.h"
 #include "play/road.h"
 #include "state/room_order.h"
+#include "tests/game/sim_fixture.h"
 
 namespace {
 
@@ -70,24 +77,103 @@ TEST(Content, EveryKindsSpriteExistsAndEveryPictureFileIsThere) {
     }
 }
 
-TEST(Content, EveryLevelChainStandsTogetherInRoomOrder) {
+TEST(Content, EveryChainStandsTogetherInRoomOrder) {
     const auto& order = assets().rooms;
-    const std::pair<const char*, int> chains[] = {
-        {"room_level_beginning_", 5},   {"room_level_origin_", 5},
-        {"room_level_neon_", 2},        {"room_level_ball_", 2},
-        {"room_level_memories_", 4},    {"room_level_story_", 6},
-        {"room_level_sky_", 2},         {"room_level_starrysky_", 2},
-        {"room_challenge_dark_1_", 5},  {"room_challenge_dark_2_", 5},
-        {"room_challenge_dark_3_", 3},  {"room_challenge_speed_1_", 2},
-        {"room_challenge_speed_2_", 2}, {"room_challenge_speed_3_", 5},
-    };
-    for (auto [prefix, rooms] : chains)
-        for (int i = 1; i < rooms; ++i) {
-            const std::string room = prefix + std::to_string(i);
-            ASSERT_NE(order.next(room), nullptr) << room;
-            EXPECT_EQ(order.next(room)->name, prefix + std::to_string(i + 1));
+    for (const play::Chain* c : play::chains())
+        for (std::size_t i = 1; i < c->rooms.size(); ++i) {
+            ASSERT_NE(order.next(c->rooms[i - 1]), nullptr) << c->rooms[i - 1];
+            EXPECT_EQ(order.next(c->rooms[i - 1])->name, c->rooms[i]);
         }
     EXPECT_EQ(order.all().front().name, state::first_room);
 }
+
+TEST(Content, EveryLevelHasItsOwnCodeKeyNameAndFirstRoom) {
+    std::set<int> codes;
+    std::set<std::string_view> keys, names;
+    for (const play::Level* l : play::levels()) {
+        EXPECT_TRUE(codes.insert(l->code).second) << l->key;
+        EXPECT_TRUE(keys.insert(l->key).second) << l->key;
+        EXPECT_TRUE(names.insert(l->name).second) << l->key;
+        ASSERT_FALSE(l->chain.rooms.empty()) << l->key;
+        EXPECT_EQ(play::level_by_code(l->code), l);
+        for (const play::Checkpoint& cp : l->checkpoints)
+            EXPECT_EQ(play::level_of_room(cp.room), l) << cp.number;
+        for (const play::Chain* c : {&l->chain, &l->practice})
+            for (const play::Entry& e : c->entries)
+                EXPECT_EQ(play::level_of_room(e.room), l) << e.room;
+    }
+    EXPECT_EQ(codes, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+// --- playing every built room ---
+
+struct PlayRoom {
+    std::string room;
+    int lech;  // -1 for a course
+};
+
+void PrintTo(const PlayRoom& p, std::ostream* os) {
+    *os << p.room;
+}
+
+std::vector<PlayRoom> built_play_rooms() {
+    std::vector<PlayRoom> out;
+    auto built = [](const std::string& room) {
+        auto it = assets().layouts.find(room);
+        if (it == assets().layouts.end()) return false;
+        for (const auto& p : it->second.placements)
+            if (p.kind.starts_with("game_crystal")) return true;
+        return false;
+    };
+    for (const play::Level* l : play::levels())
+        for (const play::Chain* c : {&l->chain, &l->practice})
+            for (const std::string& r : c->rooms)
+                if (built(r)) out.push_back({r, l->code});
+    for (const play::Course* c : play::courses())
+        for (const std::string& r : c->chain.rooms)
+            if (built(r)) out.push_back({r, -1});
+    return out;
+}
+
+bool is_way_out(const engine::KindInfo& k) {
+    return k.is_a(engine::kind_info<play::button_next_parents>()) || k.name.starts_with("next_") ||
+           k.name.starts_with("button_end");
+}
+
+bool stages_pending(engine::World& w) {
+    for (levels::level_init* init : w.each<levels::level_init>())
+        for (int t : init->timers)
+            if (t > 0) return true;
+    return false;
+}
+
+class BuiltRoom : public ::testing::TestWithParam<PlayRoom> {};
+
+// Each built play room, left alone after its skin picker, runs its stage chains to their end
+// (or a few minutes of play) without a content fault, and offers a way out at some point.
+TEST_P(BuiltRoom, RunsItsStagesToTheirEndWithoutAFaultAndOffersAWayOut) {
+    const PlayRoom& p = GetParam();
+    test::SaveDir dir;
+    auto s = test::level_room(dir, p.room, p.lech);
+    s->frame();
+    if (auto* confirm = s->world().first(test::kind("skins_complete"))) {
+        test::click(*s, confirm->x, confirm->y);
+    }
+    bool way_out = false;
+    for (const auto& placed : assets().layouts.at(p.room).placements)
+        way_out = way_out || is_way_out(test::kind(placed.kind.c_str()));
+    constexpr long at_least = 300, at_most = 5000;
+    for (long f = 0; f < at_most && (f < at_least || stages_pending(s->world())); ++f) {
+        s->frame();
+        for (engine::Entity* e : s->world().all()) way_out = way_out || is_way_out(e->kind());
+    }
+    EXPECT_FALSE(stages_pending(s->world())) << "stage chains still running after " << at_most;
+    EXPECT_TRUE(way_out) << p.room << " has no next button, next marker or end marker";
+    const auto faults = engine::take_content_faults();
+    EXPECT_TRUE(faults.empty()) << faults.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, BuiltRoom, ::testing::ValuesIn(built_play_rooms()),
+                         [](const auto& info) { return info.param.room; });
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/error.h"
 #include "levels/piece_behaviours.h"
 #include "levels/scheme.h"
 #include "play/road.h"
@@ -161,12 +162,16 @@ TEST_F(Scheme, AReusedHandleLeavesTheOldPieceAndRemovesOnlyTheNewestAndAGonePiec
     ASSERT_EQ(test::count(*s, "fixture_solid"), 1);
     EXPECT_EQ(test::first(*s, "fixture_solid")->x, 10) << "the older piece stays";
     init.perform(levels::remove("a"));
-    init.perform(levels::remove("never_set"));
     init.perform(levels::fade_out("fixture_fading"));
     EXPECT_EQ(test::count(*s, "fixture_solid"), 1);
+    EXPECT_TRUE(engine::take_content_faults().empty()) << "a gone piece is no fault";
+    init.perform(levels::remove("never_set"));
+    EXPECT_EQ(engine::take_content_faults(),
+              std::vector<std::string>{"fixture_init: no piece was ever stored as 'never_set'"})
+        << "a handle never stored is a typo";
 }
 
-TEST_F(Scheme, AStageNamingAnUnknownKindDoesNothingAndPlayGoesOn) {
+TEST_F(Scheme, AStageNamingAnUnknownKindIsAContentFaultAndPlayGoesOn) {
     auto& init = make<fixture_init>();
     init.perform(levels::make("no_such_road", 10, 10).as("x"));
     init.perform(levels::remove_kind("no_such_road"));
@@ -175,6 +180,9 @@ TEST_F(Scheme, AStageNamingAnUnknownKindDoesNothingAndPlayGoesOn) {
     init.perform(levels::remove("x"));
     s->run_until(s->frame_number() + 5);
     EXPECT_EQ(test::count(*s, "fixture_solid"), 0);
+    const auto faults = engine::take_content_faults();
+    ASSERT_EQ(faults.size(), 5u) << "each action that named it, and the handle never stored";
+    EXPECT_EQ(faults.front(), "fixture_init: unknown kind 'no_such_road'");
 }
 
 TEST_F(Scheme, CreateSetsScalesAfterTheCreationHandlerAndHidingKeepsThePieceWalkable) {

@@ -1,0 +1,77 @@
+#include "play/practice.h"
+
+#include "engine/draw.h"
+#include "play/level.h"
+#include "play/road.h"
+#include "state/audio.h"
+#include "state/game_state.h"
+
+namespace state {
+struct button_end;  // the exit question, made by the practice crystal
+}
+
+namespace play {
+
+using state::g;
+
+void trymode_button::on_create() {
+    frame_speed = 0;
+    depth = -901;
+}
+
+void trymode_button::on_left_press_self() {
+    // Only the six levels of the level select have practice rooms.
+    const Level* l = g().lech >= 1 && g().lech <= 6 ? level_by_code(g().lech) : nullptr;
+    if (l && !l->practice.rooms.empty()) world().goto_room(l->practice.rooms.front());
+    state::stop_audio(world());
+    g().save = 0;
+    g().save_use = 0;
+    g().save_tongji = 0;
+}
+
+void trymode_button::on_draw(engine::DrawList& d) {
+    draw_self(d);
+    d.text("练习模式", x + 22, y,
+           {24, engine::white, alpha, engine::Align::centre, engine::Align::centre});
+}
+
+void game_crystal_trymode::on_create() {
+    frame_speed = 0;
+    depth = -100;
+    world().system().show_cursor(false);
+    world().create(engine::kind_info<state::button_end>(), 0, 0);
+}
+
+bool game_crystal_trymode::on_road() const {
+    return world().overlapping<road>(*this) != nullptr;
+}
+
+void game_crystal_trymode::on_step() {
+    x = world().input().pointer_x;
+    y = world().input().pointer_y;
+    tint = on_road() ? engine::white : engine::Rgb{255, 0, 0};
+}
+
+void button_end_trymode_1::on_create() {
+    frame_speed = 0.5;
+    depth = -2;
+    listen_overlap<game_crystal_trymode>();
+}
+
+void button_end_trymode_1::on_overlap(engine::Entity&) {
+    if (touched == 1) return;
+    touched = 1;
+    engine::World& w = world();
+    state::stop_audio(w);
+    state::play_music(w, "m_titleroom", true);  // gated by `music`
+    w.goto_room("room_choose");
+    w.system().show_cursor(true);
+}
+
+CRYSTAL_KIND(trymode_button, engine::Entity, "spr_restart_button");
+CRYSTAL_KIND(game_crystal_trymode, engine::Entity, "spr_game_crystal_trymode");
+CRYSTAL_KIND(key_trymode, engine::Entity, "spr_key");
+CRYSTAL_KIND(lock_trymode, engine::Entity, "spr_lock");
+CRYSTAL_KIND(button_end_trymode_1, engine::Entity, "spr_button_end_level");
+
+}  // namespace play

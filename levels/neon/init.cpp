@@ -93,11 +93,11 @@ std::vector<Stage> second_phase() {
          100,
          {make<road_neon_5>(600, 160).scale(1, 3), make<road_neon_5>(760, 360),
           make<play::lock>(810, 410), make<play::lock_unvisible>(900, 160).scale(0.3, 0.3)}},
-        {1, 100, {make<road_neon_5>(400, 160).scale(2, 1), make<road_neon_5>(700, 60).scale(1, 3)}},
-        {2, 100, {make<road_neon_5>(100, 160).scale(3, 1), make<road_neon_5>(800, 60).scale(3, 1)}},
-        {3, 100, {make<road_neon_5>(100, 260), make<road_neon_5>(1100, 60)}},
-        {4, 100, {make<road_neon_5>(0, 310), make<road_neon_5>(1060, 160)}},
-        {5, 100, {make<road_neon_5>(0, 410), make<road_neon_5>(1060, 260)}},
+        {1, 100, {make<road_neon_5>(400, 360).scale(2, 1), make<road_neon_5>(700, 60).scale(1, 3)}},
+        {2, 100, {make<road_neon_5>(100, 360).scale(3, 1), make<road_neon_5>(800, 60).scale(3, 1)}},
+        {3, 100, {make<road_neon_5>(0, 360), make<road_neon_5>(1100, 60)}},
+        {4, 100, {make<road_neon_5>(0, 460), make<road_neon_5>(1060, 160)}},
+        {5, 100, {make<road_neon_5>(0, 560), make<road_neon_5>(1060, 260)}},
         {6,
          100,
          {make<road_neon_5>(100, 420).scale(1, 3), make<road_neon_5>(1160, 260).scale(1, 2),
@@ -265,6 +265,6 @@ struct neon_init_1 : neon_show {
         neon_show::on_create();
     }
 };
-CRYSTAL_KIND(neon_init_1, engine::Entity);
+CRYSTAL_KIND(neon_init_1, level_init);
 
 }  // namespace levels

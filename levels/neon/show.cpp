@@ -84,6 +84,12 @@ void neon_glow::on_create() {
 
 namespace {
 
+// The glow is lighter than the road, so a blue road keeps its edge on the blue shade.
+engine::Rgb lighter(engine::Rgb c) {
+    auto up = [](std::uint8_t v) { return static_cast<std::uint8_t>(v + (255 - v) * 0.5); };
+    return {up(c.r), up(c.g), up(c.b)};
+}
+
 struct Box {
     double left, top, right, bottom;
 };
@@ -121,7 +127,7 @@ void neon_glow::on_draw(engine::DrawList& d) {
     // Margins and strengths of the halo's rings, innermost first.
     static constexpr struct {
         double margin, alpha;
-    } rings[] = {{3, 0.22}, {7, 0.14}, {12, 0.09}, {18, 0.06}, {26, 0.035}};
+    } rings[] = {{2.5, 0.85}, {6, 0.22}, {11, 0.11}, {18, 0.06}, {26, 0.035}};
     // Pieces of one colour and opacity share their halo.
     struct Group {
         engine::Rgb colour;
@@ -131,10 +137,24 @@ void neon_glow::on_draw(engine::DrawList& d) {
     std::vector<Group> groups;
     for (const play::road* r : world().each<play::road>()) {
         const engine::Sprite* s = r->sprite();
-        // Turning pieces carry their glow in their own picture.
-        if (!s || !r->visible || r->angle != 0 || s->origin_x != 0 || s->origin_y != 0) continue;
         const double alpha = std::min(1.0, r->alpha);
-        if (alpha <= 0) continue;
+        if (!s || !r->visible || alpha <= 0) continue;
+        // Turning pieces have a halo picture of their own shape, turned with them.
+        if (r->angle != 0 || s->origin_x != 0 || s->origin_y != 0) {
+            if (const engine::Sprite* halo = world().sprite(s->name + "_glow")) {
+                engine::SpriteDraw h;
+                h.sprite = halo;
+                h.x = r->x;
+                h.y = r->y;
+                h.sx = r->sx;
+                h.sy = r->sy;
+                h.angle = r->angle;
+                h.alpha = alpha;
+                h.tint = lighter(r->tint);
+                d.sprite(h);
+            }
+            continue;
+        }
         const Box box{r->x, r->y, r->x + s->width * r->sx, r->y + s->height * r->sy};
         auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& g) {
             return g.colour == r->tint && std::abs(g.alpha - alpha) < 0.01;
@@ -152,7 +172,7 @@ void neon_glow::on_draw(engine::DrawList& d) {
             for (const Box& b : g.boxes)
                 grown.push_back({b.left - ring.margin, b.top - ring.margin, b.right + ring.margin,
                                  b.bottom + ring.margin});
-            draw_union(d, grown, g.colour, ring.alpha * g.alpha);
+            draw_union(d, grown, lighter(g.colour), ring.alpha * g.alpha);
         }
 }
 

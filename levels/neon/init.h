@@ -8,6 +8,11 @@
 
 namespace levels {
 
+// The timetables; `practice` gives the practice room's.
+std::vector<Stage> neon_first_phase(bool practice);
+std::vector<Stage> neon_second_phase(bool practice);
+std::vector<Stage> neon_decoration_steps(bool practice);
+
 struct neon_show : level_init {
     neon_show(std::vector<Stage> first, std::vector<Stage> second, std::vector<Stage> decorations);
     std::vector<Stage> first;        // timer 11, `n_road` 0 to 18

@@ -108,6 +108,11 @@ struct neon_trymode_init : neon_show {
     neon_trymode_init()
         : neon_show(neon_first_phase(true), neon_second_phase(true), neon_decoration_steps(true)) {}
     void on_create() override {
+        // The room's start values reset both counters only after its entities are made; a
+        // practice opened from a neon run part-way would otherwise find its counter left over
+        // and stay silent.
+        g().n_road = 0;
+        g().n_bgd = 0;
         start_level_music(world(), "neon", true);
         neon_show::on_create();
     }

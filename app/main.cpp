@@ -1,12 +1,25 @@
 // crystal: the game in a window.
 
+#include <cstdlib>
 #include <iostream>
 #include <random>
 #include <stdexcept>
+#include <string_view>
 
 #include "app/game_setup.h"
 #include "engine/error.h"
 #include "platform/sdl/sdl_platform.h"
+
+namespace {
+
+// CRYSTAL_TRACE_ROOMS=1 names each room on stderr as it is entered, for tests that drive the
+// real window and wait for the game rather than for pixels.
+bool trace_rooms() {
+    const char* v = std::getenv("CRYSTAL_TRACE_ROOMS");
+    return v && std::string_view(v) == "1";
+}
+
+}  // namespace
 
 int main() {
     engine::Assets assets;
@@ -14,11 +27,13 @@ int main() {
         app::load_assets(assets);
     } catch (const engine::LoadError& e) {
         std::cerr << "crystal: " << e.what() << "\n";
+        platform::show_fatal_error(std::string("水晶之路无法启动：\n") + e.what());
         return 1;
     }
     try {
         platform::SdlPlatform sdl(app::data_dirs().assets, app::data_dirs().audio);
         engine::World world(assets, sdl.host(), std::random_device{}());
+        const bool trace = trace_rooms();
         app::start_game(world);
         sdl.run([&] {
             if (!sdl.poll(world.input())) {
@@ -26,12 +41,15 @@ int main() {
                 app::save_on_exit();
                 return false;
             }
+            const bool entering = world.room_pending();
             world.frame();
+            if (trace && entering) std::cerr << "crystal: room " << world.room().name << std::endl;
             sdl.present(world.draw_list());
             return true;
         });
     } catch (const std::runtime_error& e) {
         std::cerr << "crystal: " << e.what() << "\n";
+        platform::show_fatal_error(std::string("水晶之路无法启动：\n") + e.what());
         return 1;
     }
     return 0;

@@ -5,12 +5,15 @@
 
 #include "engine/draw.h"
 #include "engine/error.h"
+#include "engine/geometry.h"
 #include "engine/numbers.h"
 #include "engine/path.h"
 #include "engine/sprite.h"
 #include "engine/world.h"
 
 namespace engine {
+
+Entity::~Entity() = default;
 
 const Fields::Field* Fields::find(std::string_view name) const {
     for (const Field& f : list_)

@@ -23,7 +23,6 @@ void neon_show::on_create() {
     timers[0] = 45;
     timers[11] = 45;
     world().create<neon_black>(0, 0);
-    world().create<neon_glow>(0, 0);
     perform(make<road_neon_1>(40, 80).scale(1.2, 2).as("b"));
     fade = 1;
     shift = 0;

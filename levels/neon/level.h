@@ -18,7 +18,6 @@ struct road_neon_6;
 struct road_neon_7;
 struct neon_black;
 struct neon_bgd;
-struct neon_glow;
 struct game_diamond_neon;
 struct button_end_neon;
 

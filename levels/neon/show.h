@@ -1,6 +1,5 @@
 #pragma once
-// The neon show behind the road: the background shade, the coloured decorations, and the glow
-// that lines the road's outer edge.
+// The neon show behind the road: the background shade and the coloured decorations.
 
 #include "engine/entity.h"
 
@@ -23,13 +22,6 @@ struct neon_bgd : engine::Entity {
     void on_create() override;
     void on_step() override;
     void describe(engine::Fields& f) override;
-};
-
-// Draws a soft halo around every square-set road piece, under all of them, so the halo shows
-// only where the road meets the dark and pieces join without seams.
-struct neon_glow : engine::Entity {
-    void on_create() override;
-    void on_draw(engine::DrawList& d) override;
 };
 
 }  // namespace levels

@@ -83,7 +83,8 @@ def room2_rest(p, c, B, F, m1, m2):
     for _ in range(1000):
         r = F(p.frame + 1)
         c.ride(F, 1, aim=lambda f: (880, F(f)[1] + 28))
-        if r[3] >= 500 and r[0] >= 800:
+        # along the bottom of its loop, over the right-hand piece
+        if r[3] >= 470 and 760 <= r[0] <= 860:
             saved = list(p.path)
             try:
                 dash(p, (880, 605), mons, speed=8, limit=1)

@@ -49,6 +49,8 @@ class World {
     const RoomDef& room() const { return *room_; }
     bool has_room() const { return room_ != nullptr; }
     bool room_pending() const { return pending_room_ != nullptr; }
+    // The room the next frame enters, if any.
+    const RoomDef* pending_room() const { return pending_room_; }
 
     // --- creation and removal ---
     // Runs the creation handler at once; creation values are set by the caller afterwards.

@@ -430,9 +430,22 @@ TEST(Loader, SpriteAndRouteTablesRejectBadLines) {
             EXPECT_NE(std::string(e.what()).find(msg), std::string::npos) << e.what();
         }
     }
-    engine::PathTable p;
-    EXPECT_THROW(p.load("p 1,2\n", "paths.table"), engine::LoadError);
-    EXPECT_THROW(p.load("p 1,2 3\n", "paths.table"), engine::LoadError);
+    // Blank and comment lines still count, so the message points at the line in the file.
+    const std::pair<const char*, const char*> paths[] = {
+        {"p 1,2\n", "paths.table:1: route 'p' needs at least two points"},
+        {"# routes\n\np 1,2 3\n", "paths.table:3: expected x,y but found '3'"},
+        {"p 0,0 1,1\n\tp 2,2 3,3 # again\n", "paths.table:2: route 'p' is defined twice"},
+        {"p closed 0,0 x,1\n", "paths.table:1: 'x,1' is not a point"},
+    };
+    for (auto [text, msg] : paths) {
+        engine::PathTable p;
+        try {
+            p.load(text, "paths.table");
+            ADD_FAILURE() << "accepted: " << text;
+        } catch (const engine::LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(msg), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(Loader, AssetsNameTheFileAndLineOfAnUnknownCreationValue) {

@@ -70,7 +70,7 @@ std::vector<Action> screen_2_road() {
 std::vector<Action> screen_3_road() {
     return {
         make<road_ball_1>(0, 600).scale(0.8, 0.8),
-        make<road_ball_7>(20, 510),
+        make<road_ball_7>(20, 150),
         make<road_ball_1>(110, 180).scale(2.7, 0.6),
         make<road_ball_1>(340, 130).scale(2.2, 0.6),
         make<road_ball_4>(620, 160),
@@ -92,7 +92,7 @@ std::vector<Action> screen_3_side_path(Variant v) {
             make<road_ball_1>(526, 470).scale(0.4, 0.4),
             make<road_ball_1>(496, 496).scale(0.4, 0.4),
             make<road_ball_1>(466, 470).scale(0.4, 0.4),
-            make<road_ball_1>(460, 526).scale(0.4, 0.4),
+            make<road_ball_1>(460, 512).scale(0.4, 0.4),
             make<game_diamond_ball>(480, 545),
         };
     return {

@@ -23,9 +23,11 @@ struct ball_show : level_init {
         burst(world(), 640, 360);
         g().b_diban = 0;
         timers[0] = 14;
-        if (g().ball_init == 1) lay_out_screen(*this, variant, 1);
-        // The practice room always starts at screen 1, laid out just above.
-        if (variant == Variant::main || g().ball_init != 1) timers[11] = 1;
+        // The practice room always starts at screen 1: its room start sets `ball_init` to 1, but
+        // only after the layout's entities are made, so this entity may still see the screen a
+        // run of the level ended on.
+        if (g().ball_init == 1 || variant == Variant::practice) lay_out_screen(*this, variant, 1);
+        if (variant == Variant::main) timers[11] = 1;
     }
     void on_timer(int n) override {
         switch (n) {

@@ -34,6 +34,13 @@ Action random_bursts(int count) {
     });
 }
 
+// A tile keeps the size its kind gives it, so it is made as the show's own entity, not as a
+// piece (whose scales a stage would set).
+template <class K>
+Action tile(double x, double y) {
+    return call([x, y](level_init& init) { init.world().create(engine::kind_info<K>(), x, y); });
+}
+
 Action centre_burst() {
     return call([](level_init& init) { burst(init.world(), 640, 360); });
 }
@@ -55,17 +62,17 @@ std::vector<Stage> build(Variant v) {
         s.push_back(Stage{number, delay, std::move(actions)});
     };
     for (int n = 0; n <= 30; ++n) add(n, 14, {random_bursts(bursts)});
-    add(31, 60, {make<ball_diban_2>(640, 360)});
+    add(31, 60, {tile<ball_diban_2>(640, 360)});
     for (int n = 32; n <= 38; ++n)
-        add(n, 56, {n % 2 == 0 ? remove_kind("ball_diban_2") : make<ball_diban_2>(640, 360)});
+        add(n, 56, {n % 2 == 0 ? remove_kind("ball_diban_2") : tile<ball_diban_2>(640, 360)});
     for (int n = 39; n <= 46; ++n) {
-        std::vector<Action> columns{make<ball_diban_3>(80, 360)};
-        if (main) columns.push_back(make<ball_diban_3>(240, 360));
+        std::vector<Action> columns{tile<ball_diban_3>(80, 360)};
+        if (main) columns.push_back(tile<ball_diban_3>(240, 360));
         add(n, 56, std::move(columns));
     }
     for (int n = 47; n <= 54; ++n) {
-        std::vector<Action> bars{make<ball_diban_4>(640, 45)};
-        if (main) bars.push_back(make<ball_diban_4>(640, 135));
+        std::vector<Action> bars{tile<ball_diban_4>(640, 45)};
+        if (main) bars.push_back(tile<ball_diban_4>(640, 135));
         add(n, 56, std::move(bars));
     }
     for (int n = 55; n <= 86; ++n) {
@@ -75,7 +82,7 @@ std::vector<Stage> build(Variant v) {
     }
     add(87, 120, {});
     add(88, 28,
-        {make<ball_diban_2>(640, 360), set(&state::GameState::ball_color, 0), hide_roads_soon()});
+        {tile<ball_diban_2>(640, 360), set(&state::GameState::ball_color, 0), hide_roads_soon()});
     for (int n = 89; n <= 103; ++n)
         add(n, 28,
             {set(&state::GameState::ball_color, passage_hues[static_cast<std::size_t>(n - 89)]),
@@ -88,7 +95,7 @@ std::vector<Stage> build(Variant v) {
     add(107, 56, {remove_kind("ball_diban_2")});
     for (int n = 108; n <= 147; ++n) {
         const int column = block_columns[static_cast<std::size_t>(n - 108)];
-        add(n, 14, {make<ball_diban_5>(64 + 128 * column, 0)});
+        add(n, 14, {tile<ball_diban_5>(64 + 128 * column, 0)});
     }
     for (int n = 148; n <= 151; ++n)
         add(n, 28, {call([](level_init& init) {

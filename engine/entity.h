@@ -2,6 +2,7 @@
 // The base entity: position, motion, sprite state, twelve timers and the handlers kinds override.
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@ class World;
 struct Sprite;
 struct Path;
 struct DrawList;
+struct PlacedShapes;
 
 using EntityId = long;
 inline constexpr int timer_count = 12;
@@ -47,7 +49,7 @@ class Fields {
 
 class Entity {
   public:
-    virtual ~Entity() = default;
+    virtual ~Entity();
 
     // --- handlers: override where the kind acts ---
     virtual void on_create() {}
@@ -62,6 +64,11 @@ class Entity {
     virtual void on_key_held(Key) {}
     virtual void on_overlap(Entity& /*other*/) {}  // for each kind named by listen_overlap()
     virtual void on_draw(DrawList& d);             // default: the sprite
+    // Layers drawn at depths of their own, sorted among everything else (a road's rim under
+    // every road's face, so that joined pieces read as one surface).
+    virtual int layer_count() const { return 0; }
+    virtual double layer_depth(int /*layer*/) const { return depth; }
+    virtual void on_draw_layer(int /*layer*/, DrawList&) {}
     virtual void on_remove() {}
     virtual void describe(Fields&) {}  // the kind's own named fields
 
@@ -153,6 +160,9 @@ class Entity {
     const Sprite* sprite_ = nullptr;
     const Sprite* mask_ = nullptr;
     std::vector<const KindInfo*> overlap_kinds_;
+    // The collision shapes placed in the room, kept until the entity moves, turns, scales or
+    // changes its mask (World::placed).
+    mutable std::unique_ptr<PlacedShapes> placed_;
 };
 
 }  // namespace engine

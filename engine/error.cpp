@@ -32,6 +32,10 @@ void content_fault(const std::string& what) {
     if (f.kept.size() < most_kept) f.kept.push_back(what);
 }
 
+const std::vector<std::string>& kept_content_faults() {
+    return faults().kept;
+}
+
 std::vector<std::string> take_content_faults() {
     std::vector<std::string> out;
     out.swap(faults().kept);

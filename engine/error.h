@@ -19,5 +19,7 @@ std::string where(const std::string& file, int line);  // "file:line: "
 void content_fault(const std::string& what);
 // The faults kept since the last call, oldest first; the record is emptied.
 std::vector<std::string> take_content_faults();
+// The faults kept since the record was last taken, left in it.
+const std::vector<std::string>& kept_content_faults();
 
 }  // namespace engine

@@ -47,6 +47,16 @@ struct Box {
     }
 };
 
+// An entity's shapes placed under one transform, with their boxes and the box of them all,
+// and the transform they were placed with.
+struct PlacedShapes {
+    const void* mask = nullptr;
+    double x = 0, y = 0, sx = 0, sy = 0, angle = 0;
+    std::vector<PlacedShape> shapes;
+    std::vector<Box> boxes;
+    Box box;
+};
+
 PlacedShape place(const Shape& s, const Transform& t);
 Box bounds(const PlacedShape& s);
 // Touching counts as overlapping.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content_lines.h"
 #include "engine/error.h"
 #include "engine/text.h"
 
@@ -39,15 +40,11 @@ Vec2 Path::at(double t) const {
 }
 
 void PathTable::load(std::string_view text, const std::string& file_name) {
-    int n = 0;
-    for (std::string_view raw : lines(text)) {
-        ++n;
-        auto w = words(raw);
-        if (w.empty()) continue;
-        auto fail = [&](const std::string& what) { throw LoadError(where(file_name, n) + what); };
+    each_content_line(text, file_name, [&](const ContentLine& line) {
+        const auto& w = line.words;
         Path p;
         p.name = std::string(w[0]);
-        if (paths_.count(p.name)) fail("route '" + p.name + "' is defined twice");
+        if (paths_.count(p.name)) line.fail("route '" + p.name + "' is defined twice");
         std::size_t i = 1;
         if (i < w.size() && w[i] == "closed") {
             p.closed = true;
@@ -56,15 +53,15 @@ void PathTable::load(std::string_view text, const std::string& file_name) {
         for (; i < w.size(); ++i) {
             auto comma = w[i].find(',');
             if (comma == std::string_view::npos)
-                fail("expected x,y but found '" + std::string(w[i]) + "'");
+                line.fail("expected x,y but found '" + std::string(w[i]) + "'");
             auto x = parse_number(w[i].substr(0, comma));
             auto y = parse_number(w[i].substr(comma + 1));
-            if (!x || !y) fail("'" + std::string(w[i]) + "' is not a point x,y");
+            if (!x || !y) line.fail("'" + std::string(w[i]) + "' is not a point x,y");
             p.points.push_back({*x, *y});
         }
-        if (p.points.size() < 2) fail("route '" + p.name + "' needs at least two points");
+        if (p.points.size() < 2) line.fail("route '" + p.name + "' needs at least two points");
         paths_.emplace(p.name, std::move(p));
-    }
+    });
 }
 
 void PathTable::load_file(const std::string& path) {

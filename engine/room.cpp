@@ -1,6 +1,6 @@
 #include "engine/room.h"
 
-#include "engine/error.h"
+#include "engine/content_lines.h"
 #include "engine/kind.h"
 #include "engine/text.h"
 
@@ -8,32 +8,28 @@ namespace engine {
 
 Layout parse_layout(std::string_view text, const std::string& file_name) {
     Layout layout{file_name, {}};
-    int n = 0;
-    for (std::string_view raw : lines(text)) {
-        ++n;
-        auto w = words(raw);
-        if (w.empty()) continue;
-        auto fail = [&](const std::string& what) { throw LoadError(where(file_name, n) + what); };
-        if (w.size() < 3) fail("expected: kind x y [name=value ...]");
+    each_content_line(text, file_name, [&](const ContentLine& line) {
+        const auto& w = line.words;
+        if (w.size() < 3) line.fail("expected: kind x y [name=value ...]");
         Placement p;
         p.kind = std::string(w[0]);
-        p.line = n;
-        if (!Kinds::find(p.kind)) fail("unknown kind '" + p.kind + "'");
+        p.line = line.number;
+        if (!Kinds::find(p.kind)) line.fail("unknown kind '" + p.kind + "'");
         auto x = parse_number(w[1]), y = parse_number(w[2]);
         if (!x || !y)
-            fail("position '" + std::string(w[1]) + " " + std::string(w[2]) +
-                 "' is not two numbers");
+            line.fail("position '" + std::string(w[1]) + " " + std::string(w[2]) +
+                      "' is not two numbers");
         p.x = *x;
         p.y = *y;
         for (std::size_t i = 3; i < w.size(); ++i) {
             auto eq = w[i].find('=');
             if (eq == std::string_view::npos || eq == 0 || eq + 1 == w[i].size())
-                fail("expected name=value but found '" + std::string(w[i]) + "'");
+                line.fail("expected name=value but found '" + std::string(w[i]) + "'");
             p.values.emplace_back(std::string(w[i].substr(0, eq)),
                                   std::string(w[i].substr(eq + 1)));
         }
         layout.placements.push_back(std::move(p));
-    }
+    });
     return layout;
 }
 

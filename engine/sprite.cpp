@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/content_lines.h"
 #include "engine/error.h"
 #include "engine/text.h"
 
@@ -9,28 +10,15 @@ namespace engine {
 
 namespace {
 
-struct LineReader {
-    const std::string& file;
-    int line;
-    [[noreturn]] void fail(const std::string& what) const {
-        throw LoadError(where(file, line) + what);
-    }
-    double number(std::string_view w) const {
-        auto v = parse_number(w);
-        if (!v) fail("'" + std::string(w) + "' is not a number");
-        return *v;
-    }
-};
-
 // Reads shapes after the frame count: `box`, `disc`, `none`, `rect x1 y1 x2 y2`,
 // `ellipse cx cy rx ry` or `poly x y x y ...`, several joined by `|`.
 std::vector<Shape> parse_shapes(const std::vector<std::string_view>& w, std::size_t i,
-                                const Sprite& s, const LineReader& r) {
+                                const Sprite& s, const ContentLine& r) {
     std::vector<Shape> shapes;
     while (i < w.size()) {
         std::string_view type = w[i++];
         std::vector<double> nums;
-        while (i < w.size() && w[i] != "|") nums.push_back(r.number(w[i++]));
+        while (i < w.size() && w[i] != "|") nums.push_back(r.number_in(w[i++]));
         if (i < w.size()) ++i;  // the '|'
         Shape shape;
         if (type == "none") {
@@ -91,21 +79,17 @@ Box bounds_of(const std::vector<Shape>& shapes) {
 }  // namespace
 
 void SpriteTable::load(std::string_view text, const std::string& file_name) {
-    int n = 0;
-    for (std::string_view raw : lines(text)) {
-        ++n;
-        auto w = words(raw);
-        if (w.empty()) continue;
-        LineReader r{file_name, n};
+    each_content_line(text, file_name, [&](const ContentLine& r) {
+        const auto& w = r.words;
         if (w.size() < 7)
             r.fail("expected: name width height origin_x origin_y frames [art=NAME] shape");
         Sprite s;
         s.name = std::string(w[0]);
         if (sprites_.count(s.name)) r.fail("sprite '" + s.name + "' is defined twice");
-        s.width = r.number(w[1]);
-        s.height = r.number(w[2]);
-        s.origin_x = r.number(w[3]);
-        s.origin_y = r.number(w[4]);
+        s.width = r.number_in(w[1]);
+        s.height = r.number_in(w[2]);
+        s.origin_x = r.number_in(w[3]);
+        s.origin_y = r.number_in(w[4]);
         auto frames = parse_whole(w[5]);
         if (!frames || *frames < 1 || *frames > 999) r.fail("frame count must be 1 to 999");
         s.frames = static_cast<int>(*frames);
@@ -123,7 +107,7 @@ void SpriteTable::load(std::string_view text, const std::string& file_name) {
         s.shapes = parse_shapes(w, i, s, r);
         s.shape_bounds = bounds_of(s.shapes);
         sprites_.emplace(s.name, std::move(s));
-    }
+    });
 }
 
 void SpriteTable::load_file(const std::string& path) {

@@ -49,7 +49,11 @@ bool apply_value(Entity& e, std::string_view name, std::string_view text) {
     }
     if (!num) return false;
     if (f->d) *f->d = *num;
-    if (f->i) *f->i = static_cast<int>(*num);
+    if (f->i) {
+        // Beyond the int range the conversion is undefined: such a value is a bad line.
+        if (!(*num > -2147483649.0 && *num < 2147483648.0)) return false;
+        *f->i = static_cast<int>(*num);
+    }
     if (f->b) *f->b = *num != 0;
     return true;
 }
@@ -60,22 +64,6 @@ Transform transform_of(const Entity& e, const Sprite& s) {
 
 bool usable(const Entity* e) {
     return e->alive() && !e->frozen();
-}
-
-// The room box of a sprite-space box under a transform: the placed centre plus the absolute
-// linear part applied to the half extents. One sine and cosine, no allocation.
-Box quick_box(const Transform& t, const Box& b) {
-    const double rad = t.angle * 3.14159265358979323846 / 180.0;
-    const double c = std::cos(rad), s = std::sin(rad);
-    // Linear part: rotate counter-clockwise (y down) after scaling.
-    const double m00 = c * t.sx, m01 = s * t.sy, m10 = -s * t.sx, m11 = c * t.sy;
-    const double cx = (b.left + b.right) / 2 - t.origin_x, cy = (b.top + b.bottom) / 2 - t.origin_y;
-    const double hx = (b.right - b.left) / 2, hy = (b.bottom - b.top) / 2;
-    const double px = t.x + m00 * cx + m01 * cy, py = t.y + m10 * cx + m11 * cy;
-    // A hair of slack, so touching shapes still reach the exact test.
-    const double ex = std::fabs(m00) * hx + std::fabs(m01) * hy + 1e-6;
-    const double ey = std::fabs(m10) * hx + std::fabs(m11) * hy + 1e-6;
-    return Box{px - ex, py - ey, px + ex, py + ey};
 }
 
 }  // namespace
@@ -240,21 +228,41 @@ std::vector<Entity*> World::snapshot() const {
     return out;
 }
 
-bool World::overlaps(const Entity& a, const Entity& b) const {
-    const Sprite* ma = a.mask();
-    const Sprite* mb = b.mask();
-    if (!ma || !mb || ma->shapes.empty() || mb->shapes.empty()) return false;
-    const Transform ta = transform_of(a, *ma), tb = transform_of(b, *mb);
-    if (!quick_box(ta, ma->shape_bounds).intersects(quick_box(tb, mb->shape_bounds))) return false;
-    std::vector<PlacedShape> pb;
-    pb.reserve(mb->shapes.size());
-    for (const Shape& s : mb->shapes) pb.push_back(place(s, tb));
-    for (const Shape& s : ma->shapes) {
-        const PlacedShape p = place(s, ta);
-        const Box box = bounds(p);
-        for (const PlacedShape& q : pb)
-            if (box.intersects(bounds(q)) && overlap(p, q)) return true;
+const PlacedShapes* World::placed(const Entity& e) const {
+    const Sprite* m = e.mask();
+    if (!m || m->shapes.empty()) return nullptr;
+    PlacedShapes* p = e.placed_.get();
+    if (p && p->mask == m && p->x == e.x && p->y == e.y && p->sx == e.sx && p->sy == e.sy &&
+        p->angle == e.angle)
+        return p;
+    if (!p) {
+        e.placed_ = std::make_unique<PlacedShapes>();
+        p = e.placed_.get();
     }
+    *p = PlacedShapes{m, e.x, e.y, e.sx, e.sy, e.angle, {}, {}, {}};
+    const Transform t = transform_of(e, *m);
+    p->shapes.reserve(m->shapes.size());
+    p->boxes.reserve(m->shapes.size());
+    for (const Shape& s : m->shapes) {
+        p->shapes.push_back(place(s, t));
+        const Box b = bounds(p->shapes.back());
+        p->boxes.push_back(b);
+        p->box = p->boxes.size() == 1
+                     ? b
+                     : Box{std::min(p->box.left, b.left), std::min(p->box.top, b.top),
+                           std::max(p->box.right, b.right), std::max(p->box.bottom, b.bottom)};
+    }
+    return p;
+}
+
+bool World::overlaps(const Entity& a, const Entity& b) const {
+    const PlacedShapes* pa = placed(a);
+    const PlacedShapes* pb = placed(b);
+    if (!pa || !pb || !pa->box.intersects(pb->box)) return false;
+    for (std::size_t i = 0; i < pa->shapes.size(); ++i)
+        for (std::size_t j = 0; j < pb->shapes.size(); ++j)
+            if (pa->boxes[i].intersects(pb->boxes[j]) && overlap(pa->shapes[i], pb->shapes[j]))
+                return true;
     return false;
 }
 
@@ -265,11 +273,10 @@ Entity* World::overlapping(const Entity& self, const KindInfo& k) const {
 }
 
 bool World::contains_point(const Entity& e, double px, double py) const {
-    const Sprite* m = e.mask();
-    if (!m) return false;
-    const Transform t = transform_of(e, *m);
-    for (const Shape& s : m->shapes)
-        if (contains(place(s, t), Vec2{px, py})) return true;
+    const PlacedShapes* p = placed(e);
+    if (!p) return false;
+    for (const PlacedShape& s : p->shapes)
+        if (contains(s, Vec2{px, py})) return true;
     return false;
 }
 
@@ -411,14 +418,28 @@ void World::run_overlaps() {
 
 void World::run_draw() {
     draw_list_.clear(room_ ? room_->background : black);
-    std::vector<Entity*> shown;
-    for (Entity* e : snapshot())
-        if (e->visible) shown.push_back(e);
-    // Deeper entities first; equal depths in creation order.
+    struct Item {
+        Entity* e;
+        int layer;  // -1: the entity's own drawing
+        double depth;
+    };
+    std::vector<Item> shown;
+    for (Entity* e : snapshot()) {
+        if (!e->visible) continue;
+        shown.push_back({e, -1, e->depth});
+        const int layers = e->layer_count();
+        for (int i = 0; i < layers; ++i) shown.push_back({e, i, e->layer_depth(i)});
+    }
+    // Deeper first; equal depths in creation order, an entity's own drawing before its layers.
     std::stable_sort(shown.begin(), shown.end(),
-                     [](const Entity* a, const Entity* b) { return a->depth > b->depth; });
-    for (Entity* e : shown)
-        if (usable(e)) e->on_draw(draw_list_);
+                     [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    for (const Item& item : shown) {
+        if (!usable(item.e)) continue;
+        if (item.layer < 0)
+            item.e->on_draw(draw_list_);
+        else
+            item.e->on_draw_layer(item.layer, draw_list_);
+    }
 }
 
 void World::sweep() {

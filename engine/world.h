@@ -49,6 +49,8 @@ class World {
     const RoomDef& room() const { return *room_; }
     bool has_room() const { return room_ != nullptr; }
     bool room_pending() const { return pending_room_ != nullptr; }
+    // The room the next frame enters, if any.
+    const RoomDef* pending_room() const { return pending_room_; }
 
     // --- creation and removal ---
     // Runs the creation handler at once; creation values are set by the caller afterwards.
@@ -105,6 +107,9 @@ class World {
         return e ? static_cast<K*>(e) : nullptr;
     }
     bool contains_point(const Entity& e, double x, double y) const;
+    // e's collision shapes placed in the room; placed again only once e moved, turned, scaled
+    // or changed its mask. Null without a mask or shapes.
+    const PlacedShapes* placed(const Entity& e) const;
 
     // --- freezing: a frozen entity keeps its state but runs nothing and is not drawn ---
     void freeze(Entity& e) {

@@ -188,6 +188,9 @@ bool level_init::run_stage(double& counter, std::span<const Stage> stages, int t
     return false;
 }
 
+// The parent kind of every init entity, so the suite can ask whether stages are still due.
+CRYSTAL_KIND(level_init, engine::Entity);
+
 void start_level_music(engine::World& w, std::string_view level, bool practice) {
     const play::Level* l = play::level_by_key(level);
     if (!l) return;

@@ -5,7 +5,9 @@
 #include <map>
 #include <string>
 
+#include "engine/draw.h"
 #include "engine/numbers.h"
+#include "engine/sprite.h"
 #include "engine/world.h"
 #include "menus/achievements.h"
 #include "play/level.h"
@@ -127,22 +129,36 @@ struct chengjiu_tile : chengjiu_parents {
         d.text(
             std::string("奖励：") + data->reward, x - 400, y + 30,
             {19, engine::Rgb{170, 226, 236}, alpha, engine::Align::centre, engine::Align::centre});
+        const engine::Sprite* icons = world().sprite("spr_chengjiu_icon");
         for (int i = 0; i < 3; ++i) {
             const Achievement& a = data->claims[i];
-            const double sx0 = x + marker_dx[i] + 40;
-            d.text(claim_names[i], sx0, y - 30,
-                   {24, engine::white, alpha, engine::Align::start, engine::Align::centre});
+            const bool earned = gs.*a.earned == 1;
+            // Greyed until earned; the claim's marker rings the slot without hiding the icon.
+            if (icons) {
+                engine::SpriteDraw icon;
+                icon.sprite = icons;
+                icon.frame = earned ? i : i + 3;
+                icon.x = x + marker_dx[i];
+                icon.y = y + marker_dy;
+                icon.alpha = alpha;
+                d.sprite(icon);
+            }
+            // Clear of the slot and its marker, and of the tile's frame on the right.
+            const double text_x = x + marker_dx[i] + 56;
             const char* status = "未达成";
             engine::Rgb colour{128, 146, 186};
             if (gs.*a.claimed == 1) {
                 status = "已领取 +1";
                 colour = {150, 250, 214};
-            } else if (gs.*a.earned == 1) {
+            } else if (earned) {
                 status = "点击领取";
                 colour = {255, 226, 120};
             }
-            d.text(status, sx0, y + 22,
-                   {22, colour, alpha, engine::Align::start, engine::Align::centre});
+            d.text(claim_names[i], text_x, y - 24,
+                   {24, earned ? engine::white : engine::Rgb{150, 162, 196}, alpha,
+                    engine::Align::start, engine::Align::centre});
+            d.text(status, text_x, y + 20,
+                   {20, colour, alpha, engine::Align::start, engine::Align::centre});
         }
     }
 };

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/draw.h"
+#include "engine/sprite.h"
 #include "engine/world.h"
 #include "state/bobbing.h"
 #include "state/game_state.h"
@@ -93,7 +95,32 @@ struct shop_skins_text : engine::Entity {
 };
 CRYSTAL_KIND(shop_skins_text, engine::Entity);
 
-struct shop_skins_choose_1 : engine::Entity {
+// A card of the row: its frame, and inside it the skin's own picture.
+struct shop_card : engine::Entity {
+    void on_draw(engine::DrawList& d) override {
+        if (const engine::Sprite* card = world().sprite("spr_shop_card")) {
+            engine::SpriteDraw c;
+            c.sprite = card;
+            c.x = x;
+            c.y = y;
+            c.sx = sx;
+            c.sy = sy;
+            c.alpha = alpha;
+            d.sprite(c);
+        }
+        engine::SpriteDraw skin;
+        skin.sprite = sprite();
+        skin.frame = static_cast<int>(frame);
+        skin.x = x;
+        skin.y = y;
+        skin.sx = sx * 0.74;
+        skin.sy = sy * 0.74;
+        skin.alpha = alpha;
+        if (skin.sprite) d.sprite(skin);
+    }
+};
+
+struct shop_skins_choose_1 : shop_card {
     void on_create() override {
         frame_speed = 0;
         sx = sy = 0.8;
@@ -102,7 +129,7 @@ struct shop_skins_choose_1 : engine::Entity {
 };
 CRYSTAL_KIND(shop_skins_choose_1, engine::Entity, "spr_shop_skins_card");
 
-struct shop_skins_choose_left : engine::Entity {
+struct shop_skins_choose_left : shop_card {
     void on_create() override {
         frame_speed = 0;
         sx = sy = 0.5;
@@ -115,7 +142,7 @@ struct shop_skins_choose_left : engine::Entity {
 };
 CRYSTAL_KIND(shop_skins_choose_left, engine::Entity, "spr_shop_skins_card");
 
-struct shop_skins_choose_right : engine::Entity {
+struct shop_skins_choose_right : shop_card {
     void on_create() override {
         frame_speed = 0;
         sx = sy = 0.5;

@@ -150,6 +150,9 @@ struct skins_confirm : skins_picker_parts {
         const double s = g().skins_choose;
         if ((s == 1 || s == 2 || s == 3) && !owned(static_cast<int>(s))) g().skins_choose = 0;
         for (auto* e : world().each<skins_picker_parts>()) world().remove(*e);
+        // The way back belongs to the picker: in play, a drag that starts in its corner must
+        // not leave the level.
+        world().remove_all(*engine::Kinds::find("back"));
         g().easy = easy_value();
     }
     // Removing a confirm button gives the room back to the player.

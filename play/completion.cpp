@@ -141,7 +141,7 @@ struct tongguan : engine::Entity {
         const engine::Rgb ink{236, 250, 255};
         const engine::Rgb dim{140, 150, 190};
         const engine::Rgb gold{255, 222, 130};
-        d.text("通关!", x, y - 118, {52, ink, alpha, Align::centre, Align::centre});
+        d.text("通关！", x, y - 118, {52, ink, alpha, Align::centre, Align::centre});
         struct Row {
             const char* text;
             bool got;

@@ -1,11 +1,13 @@
 #include "play/crystal.h"
 
+#include "engine/draw.h"
 #include "engine/numbers.h"
 #include "play/death.h"
 #include "play/level.h"
 #include "play/practice.h"
 #include "play/road.h"
 #include "play/skins.h"
+#include "state/audio.h"
 #include "state/game_state.h"
 #include "state/progress_store.h"
 
@@ -51,6 +53,20 @@ void game_crystal::describe(engine::Fields& f) {
     f.add("jn_use", jn_use);
     f.add("bb", bb);
     f.add("cc", cc);
+}
+
+// The marker under the skin stands out on any road colour and on the dark backdrop alike; it
+// fades with the skin and goes with it.
+void game_crystal::on_draw(engine::DrawList& d) {
+    if (const engine::Sprite* marker = world().sprite("spr_crystal_marker")) {
+        engine::SpriteDraw m;
+        m.sprite = marker;
+        m.x = x;
+        m.y = y;
+        m.alpha = alpha;
+        d.sprite(m);
+    }
+    draw_self(d);
 }
 
 void game_crystal::looks() {
@@ -157,6 +173,8 @@ void game_crystal::death_sequence() {
         nightm = 1;
     else
         visible = false;
+    world().create<death_flash>(x, y);
+    state::play_sound(world(), "snd_posui");
     world().remove_all<button_next_parents>();
     timers[0] = 70;
 }

@@ -20,6 +20,7 @@ struct game_crystal : engine::Entity {
     void on_step() override;
     void on_timer(int n) override;
     void on_right_press() override;
+    void on_draw(engine::DrawList& d) override;
     void describe(engine::Fields& f) override;
 
   protected:

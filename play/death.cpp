@@ -1,5 +1,6 @@
 #include "play/death.h"
 
+#include "engine/draw.h"
 #include "play/level.h"
 #include "state/audio.h"
 #include "state/game_state.h"
@@ -22,12 +23,41 @@ void gameover::on_create() {
     depth = -900;
 }
 
+// The field dims behind the panel; the panel itself is opaque, and its texts keep clear of the
+// picture at its top and of the buttons along its bottom.
 void gameover::on_draw(engine::DrawList& d) {
+    using engine::Align;
+    d.rect(0, 0, 1280, 720, engine::Rgb{4, 8, 24}, 0.55 * alpha);
     draw_self(d);
-    d.text("水晶碎了", 640, 330,
-           {48, engine::white, alpha, engine::Align::centre, engine::Align::centre});
-    d.text("死亡次数：" + std::to_string(static_cast<long>(state::g().death)), 640, 400,
-           {24, engine::Rgb{180, 220, 235}, alpha, engine::Align::centre, engine::Align::centre});
+    d.text("水晶碎了", 640, 333, {46, engine::white, alpha, Align::centre, Align::centre});
+    d.text("死亡次数：" + std::to_string(static_cast<long>(state::g().death)), 640, 408,
+           {26, engine::Rgb{180, 220, 235}, alpha, Align::centre, Align::centre});
+    if (world().exists<restart_save>())
+        d.text("从存档点继续，本次通关不能获得皇冠", 640, 460,
+               {20, engine::Rgb{150, 170, 205}, alpha, Align::centre, Align::centre});
+}
+
+// A flash over the field and a ring where the crystal broke: a death that cannot be missed.
+void death_flash::on_create() {
+    frame_speed = 0;
+    depth = -800;
+    alpha = 1;
+}
+
+void death_flash::on_step() {
+    alpha -= 1.0 / flash_frames;
+    if (alpha <= 1e-6) world().remove(*this);
+}
+
+void death_flash::on_draw(engine::DrawList& d) {
+    d.rect(0, 0, 1280, 720, engine::white, 0.35 * alpha * alpha);
+    engine::SpriteDraw ring;
+    ring.sprite = sprite();
+    ring.x = x;
+    ring.y = y;
+    ring.sx = ring.sy = 0.4 + 1.2 * (1 - alpha);
+    ring.alpha = alpha;
+    if (ring.sprite) d.sprite(ring);
 }
 
 void restart_button_base::on_create() {
@@ -72,6 +102,7 @@ void restart_save::on_draw(engine::DrawList& d) {
 }
 
 CRYSTAL_KIND(gameover, engine::Entity, "spr_gameover");
+CRYSTAL_KIND(death_flash, engine::Entity, "spr_death_ring");
 CRYSTAL_KIND(restart_button, engine::Entity, "spr_restart_button");
 CRYSTAL_KIND(restart_save, engine::Entity, "spr_restart_save");
 

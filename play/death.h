@@ -1,5 +1,5 @@
 #pragma once
-// After a death: the game-over panel and the two restart buttons.
+// After a death: the flash, the game-over panel and the two restart buttons.
 
 #include <string>
 
@@ -15,6 +15,15 @@ std::string checkpoint_room(double save);
 // The panel, made 70 frames after the death; it only shows.
 struct gameover : engine::Entity {
     void on_create() override;
+    void on_draw(engine::DrawList& d) override;
+};
+
+// Made by the death: a white flash over the field that dies away and a ring that spreads from
+// the crystal, then it removes itself; it never touches the timings of the death.
+struct death_flash : engine::Entity {
+    static constexpr int flash_frames = 12;
+    void on_create() override;
+    void on_step() override;
     void on_draw(engine::DrawList& d) override;
 };
 

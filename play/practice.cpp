@@ -68,7 +68,7 @@ void button_end_trymode_1::on_overlap(engine::Entity&) {
     w.system().show_cursor(true);
 }
 
-CRYSTAL_KIND(trymode_button, engine::Entity, "spr_restart_button");
+CRYSTAL_KIND(trymode_button, engine::Entity, "spr_trymode_button");
 CRYSTAL_KIND(game_crystal_trymode, engine::Entity, "spr_game_crystal_trymode");
 CRYSTAL_KIND(key_trymode, engine::Entity, "spr_key");
 CRYSTAL_KIND(lock_trymode, engine::Entity, "spr_lock");

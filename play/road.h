@@ -7,7 +7,27 @@
 namespace play {
 
 // Every road piece of every level derives from this kind; the crystal dies off it.
-struct road : engine::Entity {};
+//
+// A piece draws its face at its own depth and, well behind every face, a light rim and a faint
+// glow just outside its shape (docs/style.md). Where pieces join, each face covers the others'
+// rims, so a level's road reads as one surface with one outline, whatever it is built of.
+// A rectangular piece gets its rim and glow from its shape; any other names them as sprites
+// `<sprite>_rim` and `<sprite>_glow`, drawn like the piece itself.
+struct road : engine::Entity {
+    int layer_count() const override { return 2; }
+    double layer_depth(int layer) const override;
+    void on_draw_layer(int layer, engine::DrawList& d) override;
+
+  private:
+    struct Art {
+        const engine::Sprite* of = nullptr;  // the sprite these were found for
+        const engine::Sprite* rim = nullptr;
+        const engine::Sprite* glow = nullptr;
+        bool box = false;  // a single rectangle: rim and glow are drawn from it
+    };
+    const Art& art();
+    Art art_;
+};
 
 // Cloud road: walkable only while the bubble (`paopao` 1) surrounds the crystal.
 struct road_cloud : engine::Entity {};

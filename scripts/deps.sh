@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs; only what is missing.
 # usage: deps.sh [GROUP...]   groups: play (build and run the game), bench (the benchmarks),
-# test (the suite with its validators, and the benchmarks), clang (the clang build of it all);
+# test (the suite with its validators, and the benchmarks), clang (the clang build of it all),
+# fuzz (clang with its sanitizer and libFuzzer runtimes: the clang test run and the fuzzers);
 # none given: all of them.
 set -euo pipefail
 
@@ -17,9 +18,10 @@ test=(
     xvfb xdotool python3 desktop-file-utils appstream
 )
 clang=("${test[@]}" clang)
+fuzz=("${clang[@]}" libclang-rt-dev)
 
 groups=("$@")
-[ ${#groups[@]} -eq 0 ] && groups=(play bench test clang)
+[ ${#groups[@]} -eq 0 ] && groups=(play bench test clang fuzz)
 packages=()
 for g in "${groups[@]}"; do
     case "$g" in
@@ -27,8 +29,9 @@ for g in "${groups[@]}"; do
         bench) packages+=("${bench[@]}") ;;
         test) packages+=("${test[@]}") ;;
         clang) packages+=("${clang[@]}") ;;
+        fuzz) packages+=("${fuzz[@]}") ;;
         *)
-            echo "deps.sh: unknown group '$g' (play, bench, test, clang)" >&2
+            echo "deps.sh: unknown group '$g' (play, bench, test, clang, fuzz)" >&2
             exit 2
             ;;
     esac

@@ -167,7 +167,7 @@ CRYSTAL_KIND(back, engine::Entity, "spr_back");
 struct button_end : engine::Entity {
     void on_key_press(engine::Key k) override {
         if (k != engine::Key::backspace || g().mobile != 1) return;
-        if (!world().dialogs().question("你确定要离开游戏吗?")) return;
+        if (!world().dialogs().question("你确定要离开游戏吗？")) return;
         death_save();
         Save();
         world().system().quit();

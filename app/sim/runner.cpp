@@ -1,71 +1,29 @@
 #include "app/sim/runner.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
+#include <limits>
 #include <map>
-#include <sstream>
 
 #include "app/game_setup.h"
 #include "app/sim/json.h"
 #include "engine/error.h"
-#include "engine/text.h"
 #include "platform/headless/headless_platform.h"
 #include "state/game_state.h"
 #include "state/progress_store.h"
 
 namespace sim {
 
-const char* help_text() {
-    return R"(crystal-sim: runs the game headless, deterministically, and prints JSON dumps.
-
-usage: crystal-sim [--save-dir DIR] [--room NAME] [--set NAME=VALUE]... [--seed N]
-                   [--input FILE|-] [--frames N] [--dump-at F]... [--entities KIND]...
-                   [--screenshot F:FILE.png]...
-
-  --save-dir DIR      progress file folder (default: a new temporary folder); read and
-                      written exactly as the game does
-  --room NAME         load the progress file, apply --set values, then enter room NAME
-                      (without it the game starts in its first room, as the game does)
-  --set NAME=VALUE    set a game-state value by name (repeatable)
-  --seed N            seed of the random generator (default 1)
-  --input FILE|-      input script, one event a line (- reads standard input)
-  --frames N          frames to run (default: the script's last frame + 30, or 1)
-  --dump-at F         print a dump after frame F (repeatable); one is always printed
-                      after the last frame
-  --entities KIND     list every live entity of KIND and its child kinds in each dump
-  --screenshot F:PNG  write a screenshot of frame F to PNG (repeatable)
-
-Input script: `FRAME EVENT [ARGS]`, frames counted from 0 (the first frame of the program
-or of --room), `#` starts a comment. Events:
-  move X Y          pointer to room coordinates X, Y
-  glide X Y N       pointer moves in a straight line to X, Y, arriving N frames later
-  down | up         left button pressed | released
-  rdown | rup       right button pressed | released
-  tap X Y           a touch tap at X, Y (down this frame, up the next); the second of two
-                    taps within 9 frames and 40 pixels is a double tap: a right press only
-  key NAME          key pressed this frame, released the next; NAME one of left right up
-                    down enter backspace
-  holdkey NAME N    key held for N frames
-  answer yes|no     answer to the next yes/no question
-
-Output: one JSON object a line, after each --dump-at frame and after the last frame:
-  frame, room, globals (every game-state value by name), kinds (live entities per kind),
-  crystals (kind, x, y, dead, visible, alpha of each game_crystal and game_crystal_trymode),
-  music (track playing or null), sounds and dialogs (since the previous dump), cursor,
-  and for --entities: entities (kind, x, y, sx, sy, angle, alpha, visible, depth, frame,
-  frozen, timers, fields).
-
-A bad option or script line exits with status 2 and a message on stderr.
-)";
-}
-
 namespace {
 
-long whole_arg(const std::string& opt, const std::string& v) {
-    auto n = engine::parse_whole(v);
-    if (!n || *n < 0) throw OptionError(opt + ": '" + v + "' is not a whole number of 0 or more");
-    return *n;
+// Frame n frames after f, held at the last frame a long can count: scripts made in code are
+// not bounded as parsed ones are.
+long frames_after(long f, long n) {
+    long sum = 0;
+    if (__builtin_add_overflow(f, n, &sum))
+        return n > 0 ? std::numeric_limits<long>::max() : std::numeric_limits<long>::min();
+    return sum;
 }
 
 const engine::Assets& shared_assets() {
@@ -88,55 +46,6 @@ std::string make_temp_dir() {
 
 }  // namespace
 
-Options parse_options(const std::vector<std::string>& args) {
-    Options o;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto next = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw OptionError(a + ": missing value");
-            return args[++i];
-        };
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--save-dir") {
-            o.save_dir = next();
-        } else if (a == "--room") {
-            o.room = next();
-        } else if (a == "--set") {
-            const std::string& v = next();
-            auto eq = v.find('=');
-            auto num =
-                eq == std::string::npos ? std::nullopt : engine::parse_number(v.substr(eq + 1));
-            if (eq == std::string::npos || eq == 0 || !num)
-                throw OptionError("--set: expected NAME=VALUE with a number, got '" + v + "'");
-            if (!state::g().find(v.substr(0, eq)))
-                throw OptionError("--set: no game-state value named '" + v.substr(0, eq) + "'");
-            o.sets.emplace_back(v.substr(0, eq), *num);
-        } else if (a == "--seed") {
-            o.seed = static_cast<std::uint64_t>(whole_arg(a, next()));
-        } else if (a == "--input") {
-            o.input = next();
-        } else if (a == "--frames") {
-            o.frames = whole_arg(a, next());
-        } else if (a == "--dump-at") {
-            o.dump_at.push_back(whole_arg(a, next()));
-        } else if (a == "--entities") {
-            const std::string& k = next();
-            if (!engine::Kinds::find(k)) throw OptionError("--entities: no kind named '" + k + "'");
-            o.entity_kinds.push_back(k);
-        } else if (a == "--screenshot") {
-            const std::string& v = next();
-            auto colon = v.find(':');
-            if (colon == std::string::npos || colon + 1 == v.size())
-                throw OptionError("--screenshot: expected FRAME:FILE.png, got '" + v + "'");
-            o.screenshots.emplace_back(whole_arg(a, v.substr(0, colon)), v.substr(colon + 1));
-        } else {
-            throw OptionError("unknown option '" + a + "' (see --help)");
-        }
-    }
-    return o;
-}
-
 Sim::Sim(const Options& options) : options_(options) {
     const engine::Assets& assets = shared_assets();
     save_dir_ = options.save_dir.empty() ? make_temp_dir() : options.save_dir;
@@ -151,22 +60,98 @@ Sim::Sim(const Options& options) : options_(options) {
     }
     for (auto& [name, value] : options.sets) *state::g().find(name) = value;
     app::start_game(*world_, options.room);
+    set_script({});
 }
 
 Sim::~Sim() = default;
 
 void Sim::set_script(Script script) {
     script_ = std::move(script);
-    next_event_ = 0;
-    while (next_event_ < script_.events.size() && script_.events[next_event_].frame < next_frame_)
-        ++next_event_;
+    const std::size_t n = script_.sections.size();
+    section_start_.assign(n, -1);
+    next_event_.assign(n, 0);
+    section_end_.assign(n, 0);
+    std::size_t i = 0;
+    for (std::size_t sec = 0; sec < n; ++sec) {
+        next_event_[sec] = i;
+        while (i < script_.events.size() &&
+               static_cast<std::size_t>(script_.events[i].section) == sec)
+            ++i;
+        section_end_[sec] = i;
+    }
+    section_start_[0] = 0;
+    next_section_ = 1;
+    claimed_entry_ = next_frame_ - 1;
+    last_applied_ = next_frame_ - 1;
+    start_sections(next_frame_);
+    // Events of frames already run are passed over.
+    for (std::size_t s = 0; s < next_section_; ++s)
+        while (next_event_[s] < section_end_[s] &&
+               section_start_[s] + script_.events[next_event_[s]].frame < next_frame_)
+            ++next_event_[s];
 }
 
 bool Sim::ended() const {
     return platform_->quit_requested();
 }
 
+void Sim::start_sections(long f) {
+    using Start = Section::Start;
+    while (next_section_ < script_.sections.size()) {
+        const Section& sec = script_.sections[next_section_];
+        const long before = section_start_[next_section_ - 1];
+        long start = before + sec.offset;
+        if (sec.start == Start::room) {
+            // Each entry starts one anchor at most, and none before the section before it.
+            const engine::RoomDef* entering = world_->pending_room();
+            if (!entering || entering->name != sec.room || f < before || f <= claimed_entry_)
+                return;
+            start = claimed_entry_ = f;
+        }
+        section_start_[next_section_++] = start;
+    }
+}
+
+bool Sim::events_left() const {
+    for (std::size_t s = 0; s < next_section_; ++s)
+        if (next_event_[s] < section_end_[s]) return true;
+    return false;
+}
+
+bool Sim::script_done() const {
+    return next_section_ == script_.sections.size() && !events_left();
+}
+
+RunResult Sim::play(long tail, long wait_limit, const std::function<void()>& after_frame) {
+    while (!ended()) {
+        if (script_done() && next_frame_ > last_applied_ + tail) break;
+        // An anchor waits with every event before it applied: its room may never come.
+        if (!events_left() &&
+            next_frame_ - std::max(last_applied_, section_start_[next_section_ - 1]) > wait_limit)
+            break;
+        frame();
+        if (after_frame) after_frame();
+    }
+    return result();
+}
+
+RunResult Sim::result() const {
+    RunResult r;
+    for (std::size_t s = 0; s < next_section_ && r.script_fault.empty(); ++s)
+        if (next_event_[s] < section_end_[s])
+            r.script_fault = script_.events[next_event_[s]].where + ": the run ended on frame " +
+                             std::to_string(next_frame_ - 1) + " before this event";
+    if (r.script_fault.empty() && next_section_ < script_.sections.size()) {
+        const Section& sec = script_.sections[next_section_];
+        r.script_fault = sec.where + ": room '" + sec.room + "' was not entered by frame " +
+                         std::to_string(next_frame_ - 1);
+    }
+    r.content_faults = engine::kept_content_faults();
+    return r;
+}
+
 void Sim::apply_events(long f) {
+    start_sections(f);
     engine::Input& in = world_->input();
     if (glide_) {
         const long k = f - glide_->start;
@@ -184,65 +169,73 @@ void Sim::apply_events(long f) {
         in.key_up(r.second);
         return true;
     });
-    using Type = Event::Type;
-    for (; next_event_ < script_.events.size() && script_.events[next_event_].frame <= f;
-         ++next_event_) {
-        const Event& e = script_.events[next_event_];
-        switch (e.type) {
-            case Type::move:
-                glide_.reset();
-                in.move(e.x, e.y);
-                break;
-            case Type::glide:
-                glide_ = Glide{in.pointer_x, in.pointer_y, e.x, e.y, f, e.n};
-                break;
-            case Type::down:
-                in.press_left();
-                break;
-            case Type::up:
-                in.release_left();
-                break;
-            case Type::rdown:
-                in.press_right();
-                break;
-            case Type::rup:
-                break;
-            case Type::tap: {
-                // As on a touch screen: the second of two quick taps close together is a
-                // right press only; any other tap is a left click.
-                glide_.reset();
-                in.move(e.x, e.y);
-                const bool near =
-                    std::abs(e.x - last_tap_x_) <= 40 && std::abs(e.y - last_tap_y_) <= 40;
-                if (f - last_tap_frame_ <= 9 && near) {
-                    in.press_right();
-                    last_tap_frame_ = -1000;
-                } else {
-                    in.press_left();
-                    release_left_at_ = f + 1;
-                    last_tap_frame_ = f;
-                }
-                last_tap_x_ = e.x;
-                last_tap_y_ = e.y;
-                break;
-            }
-            case Type::key:
-                in.key_down(e.key);
-                key_releases_.emplace_back(f + 1, e.key);
-                break;
-            case Type::holdkey:
-                in.key_down(e.key);
-                key_releases_.emplace_back(f + e.n, e.key);
-                break;
-            case Type::answer:
-                platform_->queue_answer(e.yes);
-                break;
+    for (std::size_t s = 0; s < next_section_; ++s)
+        for (; next_event_[s] < section_end_[s] &&
+               section_start_[s] + script_.events[next_event_[s]].frame <= f;
+             ++next_event_[s]) {
+            apply(script_.events[next_event_[s]], f);
+            last_applied_ = f;
         }
+}
+
+void Sim::apply(const Event& e, long f) {
+    engine::Input& in = world_->input();
+    using Type = Event::Type;
+    switch (e.type) {
+        case Type::move:
+            glide_.reset();
+            in.move(e.x, e.y);
+            break;
+        case Type::glide:
+            glide_ = Glide{in.pointer_x, in.pointer_y, e.x, e.y, f, e.n};
+            break;
+        case Type::down:
+            in.press_left();
+            break;
+        case Type::up:
+            in.release_left();
+            break;
+        case Type::rdown:
+            in.press_right();
+            break;
+        case Type::rup:
+            break;
+        case Type::tap: {
+            // As on a touch screen: the second of two quick taps close together is a right
+            // press only; any other tap is a left click.
+            glide_.reset();
+            in.move(e.x, e.y);
+            const bool near =
+                std::abs(e.x - last_tap_x_) <= 40 && std::abs(e.y - last_tap_y_) <= 40;
+            if (f - last_tap_frame_ <= 9 && near) {
+                in.press_right();
+                last_tap_frame_ = -1000;
+            } else {
+                in.press_left();
+                release_left_at_ = f + 1;
+                last_tap_frame_ = f;
+            }
+            last_tap_x_ = e.x;
+            last_tap_y_ = e.y;
+            break;
+        }
+        case Type::key:
+            in.key_down(e.key);
+            key_releases_.emplace_back(f + 1, e.key);
+            break;
+        case Type::holdkey:
+            in.key_down(e.key);
+            key_releases_.emplace_back(frames_after(f, e.n), e.key);
+            break;
+        case Type::answer:
+            platform_->queue_answer(e.yes);
+            break;
     }
 }
 
 void Sim::frame() {
     apply_events(next_frame_);
+    platform_->begin_frame();
     world_->frame();
     ++next_frame_;
 }
@@ -362,60 +355,6 @@ std::string Sim::dump() {
     }
     j.end_object();
     return j.str();
-}
-
-int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    Options o;
-    Script script;
-    try {
-        o = parse_options(args);
-        if (o.help) {
-            out << help_text();
-            return 0;
-        }
-        if (!o.input.empty()) {
-            std::string text;
-            if (o.input == "-") {
-                std::ostringstream ss;
-                ss << std::cin.rdbuf();
-                text = ss.str();
-            } else {
-                auto t = engine::read_file(o.input);
-                if (!t) throw OptionError("--input: cannot read '" + o.input + "'");
-                text = *t;
-            }
-            script = parse_script(text, o.input == "-" ? "script" : o.input);
-        }
-    } catch (const OptionError& e) {
-        err << "crystal-sim: " << e.what() << "\n";
-        return 2;
-    } catch (const ScriptError& e) {
-        err << e.what() << "\n";
-        return 2;
-    }
-    try {
-        Sim s(o);
-        const long frames = o.frames >= 0 ? o.frames : std::max(script.last_frame() + 31, 1L);
-        s.set_script(std::move(script));
-        std::vector<long> dumps = o.dump_at;
-        while (s.frame_number() < frames && !s.ended()) {
-            s.frame();
-            const long f = s.frame_number() - 1;
-            for (auto& [sf, file] : o.screenshots)
-                if (sf == f && !s.screenshot(file))
-                    err << "crystal-sim: could not write " << file << "\n";
-            for (long d : dumps)
-                if (d == f && f != frames - 1) out << s.dump() << "\n";
-        }
-        out << s.dump() << "\n";
-    } catch (const OptionError& e) {
-        err << "crystal-sim: " << e.what() << "\n";
-        return 2;
-    } catch (const engine::LoadError& e) {
-        err << "crystal-sim: " << e.what() << "\n";
-        return 1;
-    }
-    return 0;
 }
 
 }  // namespace sim

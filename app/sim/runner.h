@@ -3,6 +3,7 @@
 // reporting JSON dumps. Tests and routes use it as a library; crystal-sim wraps it.
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -27,6 +28,7 @@ struct Options {
     std::uint64_t seed = 1;
     std::string input;  // script file, "-" for standard input, empty for none
     long frames = -1;   // -1: up to the script's last event, plus 30 frames
+    long shift = 0;     // pointer and key events this many frames later (earlier below 0)
     std::vector<long> dump_at;
     std::vector<std::string> entity_kinds;
     std::vector<std::pair<long, std::string>> screenshots;
@@ -40,19 +42,43 @@ struct OptionError : std::runtime_error {
 Options parse_options(const std::vector<std::string>& args);  // throws OptionError
 const char* help_text();
 
+// How a scripted run went.
+struct RunResult {
+    // "file:line: what" for a script that could not be played out (an anchor's room never
+    // entered, events left when the frames ran out); empty when it played to its end.
+    std::string script_fault;
+    // Content faults the game met: the engine's record, left in it, since it was last taken
+    // (a game test takes it as it starts).
+    std::vector<std::string> content_faults;
+    bool ok() const { return script_fault.empty() && content_faults.empty(); }
+};
+
 class Sim {
   public:
     // Loads the content once per process; starts the game as the options say.
     explicit Sim(const Options& options);
     ~Sim();
 
-    // Replaces the script; its events for frames already run are passed over.
+    // Replaces the script; its events for frames already run are passed over. Its anchors
+    // wait for room entries from the coming frame on.
     void set_script(Script script);
-    // Applies the script's events of the coming frame, then runs it.
+    // Starts the sections whose anchors the coming frame meets, applies the script's events of
+    // that frame, then runs it.
     void frame();
     void run_until(long frame_count);  // runs frames while frame() < frame_count
+    // Runs until every event of the script was applied and `tail` frames more, or until the
+    // game ends, or until an anchor has waited `wait_limit` frames with nothing left before it.
+    // `after_frame` is called after each frame run.
+    RunResult play(long tail = 30, long wait_limit = 3600,
+                   const std::function<void()>& after_frame = {});
+    // How the run went so far: a script fault while the script is not played out.
+    RunResult result() const;
     long frame_number() const { return next_frame_; }
     bool ended() const;
+    // True once every section of the script has started and every event was applied.
+    bool script_done() const;
+    // The frame each section of the script started on, -1 while it waits.
+    const std::vector<long>& section_starts() const { return section_start_; }
 
     // The dump after the last frame run, one JSON object.
     std::string dump();
@@ -64,14 +90,22 @@ class Sim {
     const Options& options() const { return options_; }
 
   private:
+    void start_sections(long frame);
+    bool events_left() const;  // in the sections started so far
     void apply_events(long frame);
+    void apply(const Event& e, long frame);
 
     Options options_;
     std::string save_dir_;
     std::unique_ptr<platform::HeadlessPlatform> platform_;
     std::unique_ptr<engine::World> world_;
     Script script_;
-    std::size_t next_event_ = 0;
+    std::vector<long> section_start_;      // -1 while waiting
+    std::vector<std::size_t> next_event_;  // per section, into script_.events
+    std::vector<std::size_t> section_end_;
+    std::size_t next_section_ = 0;  // the first section still waiting
+    long claimed_entry_ = -1;       // frame of the last room entry an anchor took
+    long last_applied_ = -1;        // frame the last event was applied on
     long next_frame_ = 0;
     // Pointer motions in progress: glide target and remaining frames.
     struct Glide {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/text.h"
+#include "play/level.h"
 
 namespace sim {
 
@@ -18,30 +19,72 @@ std::optional<engine::Key> key_named(std::string_view name) {
     return std::nullopt;
 }
 
-Script parse_script(std::string_view text, const std::string& name) {
-    using Type = Event::Type;
-    struct Form {
-        const char* word;
-        Type type;
-        std::size_t args;
-    };
-    static const Form forms[] = {
-        {"move", Type::move, 2},     {"glide", Type::glide, 3}, {"down", Type::down, 0},
-        {"up", Type::up, 0},         {"rdown", Type::rdown, 0}, {"rup", Type::rup, 0},
-        {"tap", Type::tap, 2},       {"key", Type::key, 1},     {"holdkey", Type::holdkey, 2},
-        {"answer", Type::answer, 1},
-    };
-    Script script;
-    int n = 0;
-    for (std::string_view raw : engine::lines(text)) {
-        ++n;
-        auto w = engine::words(raw);
-        if (w.empty()) continue;
-        auto fail = [&](const std::string& what) {
-            throw ScriptError(name + ":" + std::to_string(n) + ": " + what);
-        };
+namespace {
+
+using Type = Event::Type;
+
+struct Form {
+    const char* word;
+    Type type;
+    std::size_t args;
+};
+constexpr Form forms[] = {
+    {"move", Type::move, 2},     {"glide", Type::glide, 3}, {"down", Type::down, 0},
+    {"up", Type::up, 0},         {"rdown", Type::rdown, 0}, {"rup", Type::rup, 0},
+    {"tap", Type::tap, 2},       {"key", Type::key, 1},     {"holdkey", Type::holdkey, 2},
+    {"answer", Type::answer, 1},
+};
+
+struct LineParser {
+    const SourceLine& source;
+    const std::vector<std::string_view>& w;
+
+    [[noreturn]] void fail(const std::string& what) const {
+        throw ScriptError(source.where() + ": " + what);
+    }
+    double number(std::string_view s) const {
+        auto v = engine::parse_number(s);
+        if (!v) fail("'" + std::string(s) + "' is not a number");
+        return *v;
+    }
+    long count(std::string_view s) const {
+        auto v = engine::parse_whole(s);
+        if (!v || *v < 1 || *v > kMaxScriptFrames)
+            fail("'" + std::string(s) + "' is not a frame count of 1 to " +
+                 std::to_string(kMaxScriptFrames));
+        return *v;
+    }
+    engine::Key key(std::string_view s) const {
+        auto k = key_named(s);
+        if (!k) fail("unknown key '" + std::string(s) + "' (left right up down enter backspace)");
+        return *k;
+    }
+
+    // `@ ROOM` or `@ +N`.
+    Section anchor(const engine::RoomOrder& rooms) const {
+        if (w.size() != 2) fail("expected '@ ROOM' or '@ +FRAMES'");
+        Section s;
+        s.where = source.where();
+        if (w[1].starts_with('+')) {
+            auto n = engine::parse_whole(w[1].substr(1));
+            if (!n || *n < 0 || *n > kMaxScriptFrames)
+                fail("'" + std::string(w[1]) + "' is not +FRAMES, 0 to " +
+                     std::to_string(kMaxScriptFrames));
+            s.start = Section::Start::after;
+            s.offset = *n;
+        } else {
+            if (!rooms.find(w[1])) fail("unknown room '" + std::string(w[1]) + "'");
+            s.start = Section::Start::room;
+            s.room = std::string(w[1]);
+        }
+        return s;
+    }
+
+    Event event() const {
         auto frame = engine::parse_whole(w[0]);
-        if (!frame || *frame < 0) fail("'" + std::string(w[0]) + "' is not a frame number");
+        if (!frame || *frame < 0 || *frame > kMaxScriptFrames)
+            fail("'" + std::string(w[0]) + "' is not a frame number of 0 to " +
+                 std::to_string(kMaxScriptFrames));
         if (w.size() < 2) fail("missing event after the frame number");
         const Form* form = nullptr;
         for (const Form& f : forms)
@@ -53,23 +96,7 @@ Script parse_script(std::string_view text, const std::string& name) {
         Event e;
         e.frame = *frame;
         e.type = form->type;
-        e.line = n;
-        auto number = [&](std::string_view s) {
-            auto v = engine::parse_number(s);
-            if (!v) fail("'" + std::string(s) + "' is not a number");
-            return *v;
-        };
-        auto count = [&](std::string_view s) {
-            auto v = engine::parse_whole(s);
-            if (!v || *v < 1) fail("'" + std::string(s) + "' is not a frame count of 1 or more");
-            return *v;
-        };
-        auto key = [&](std::string_view s) {
-            auto k = key_named(s);
-            if (!k)
-                fail("unknown key '" + std::string(s) + "' (left right up down enter backspace)");
-            return *k;
-        };
+        e.where = source.where();
         switch (e.type) {
             case Type::move:
             case Type::tap:
@@ -95,11 +122,56 @@ Script parse_script(std::string_view text, const std::string& name) {
             default:
                 break;
         }
-        script.events.push_back(e);
+        return e;
     }
+};
+
+void sort_events(Script& script) {
     std::stable_sort(script.events.begin(), script.events.end(),
-                     [](const Event& a, const Event& b) { return a.frame < b.frame; });
+                     [](const Event& a, const Event& b) {
+                         return a.section != b.section ? a.section < b.section : a.frame < b.frame;
+                     });
+}
+
+}  // namespace
+
+Script parse_script(const std::vector<SourceLine>& lines) {
+    const engine::RoomOrder rooms = play::room_order();
+    Script script;
+    for (const SourceLine& line : lines) {
+        if (line.text.starts_with("#!")) continue;
+        const auto w = engine::words(line.text);
+        if (w.empty()) continue;
+        const LineParser p{line, w};
+        if (w[0] == "@") {
+            script.sections.push_back(p.anchor(rooms));
+            continue;
+        }
+        if (w[0].starts_with('@')) p.fail("expected '@ ROOM' or '@ +FRAMES'");
+        Event e = p.event();
+        e.section = static_cast<int>(script.sections.size()) - 1;
+        script.events.push_back(std::move(e));
+    }
+    sort_events(script);
     return script;
+}
+
+Script parse_script(std::string_view text, const std::string& name) {
+    return parse_script(expand_includes(
+        text, name, [](const std::string& file) { return engine::read_file(file); }));
+}
+
+Script shifted(const Script& script, long by) {
+    Script out = script;
+    for (Event& e : out.events) {
+        if (e.type == Type::answer) continue;
+        e.frame += by;
+        if (e.frame < 0)
+            throw ScriptError(e.where + ": " + std::to_string(-by) +
+                              " frames earlier this event comes before the start of its section");
+    }
+    sort_events(out);
+    return out;
 }
 
 }  // namespace sim

@@ -57,10 +57,12 @@ void HeadlessPlatform::stop_all() {
 
 void HeadlessPlatform::message(std::string_view text) {
     dialogs_.emplace_back(text);
+    on_screen_.emplace(DialogBox::Kind::message, std::string(text));
 }
 
 bool HeadlessPlatform::question(std::string_view text) {
     dialogs_.emplace_back(text);
+    on_screen_.emplace(DialogBox::Kind::question, std::string(text));
     if (answers_.empty()) {
         std::fprintf(stderr, "headless: no answer queued, answering no to: %.*s\n",
                      static_cast<int>(text.size()), text.data());
@@ -90,7 +92,15 @@ bool HeadlessPlatform::render(const engine::DrawList& list) {
 }
 
 bool HeadlessPlatform::screenshot(const engine::DrawList& list, const std::string& png_path) {
-    if (!render(list)) return false;
+    bool drawn = false;
+    if (on_screen_) {
+        engine::DrawList with_dialog = list;
+        on_screen_->draw(with_dialog);
+        drawn = render(with_dialog);
+    } else {
+        drawn = render(list);
+    }
+    if (!drawn) return false;
     if (IMG_SavePNG(canvas_->surface, png_path.c_str()) != 0) {
         std::fprintf(stderr, "headless: cannot write %s (%s)\n", png_path.c_str(), SDL_GetError());
         return false;

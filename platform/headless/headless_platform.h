@@ -3,12 +3,14 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/draw.h"
 #include "engine/host.h"
+#include "platform/render/dialog.h"
 
 namespace platform {
 
@@ -33,12 +35,16 @@ class HeadlessPlatform final : public engine::Audio, public engine::Dialogs, pub
     std::vector<std::string> take_dialogs();
     // The answer to a coming question; with none queued a question is answered no.
     void queue_answer(bool yes) { answers_.push_back(yes); }
+    // A frame begins: a dialog of the frame before is no longer on screen.
+    void begin_frame() { on_screen_.reset(); }
+    // The dialog asked during the current frame, as a screenshot of the frame shows it.
+    const DialogBox* dialog_on_screen() const { return on_screen_ ? &*on_screen_ : nullptr; }
     bool cursor_shown() const { return cursor_shown_; }
     const std::vector<std::string>& opened_urls() const { return urls_; }
     bool quit_requested() const { return quit_; }
 
-    // Renders the list offscreen at 1280x720 and writes it as a PNG; false (and a line on
-    // stderr) on failure. Needs no display.
+    // Renders the list, and over it the dialog of the current frame, offscreen at 1280x720 and
+    // writes it as a PNG; false (and a line on stderr) on failure. Needs no display.
     bool screenshot(const engine::DrawList& list, const std::string& png_path);
     // Renders the list offscreen without writing it anywhere (benchmarks); false on failure.
     bool render(const engine::DrawList& list);
@@ -65,6 +71,7 @@ class HeadlessPlatform final : public engine::Audio, public engine::Dialogs, pub
     std::vector<std::string> sounds_;
     std::vector<std::string> dialogs_;
     std::deque<bool> answers_;
+    std::optional<DialogBox> on_screen_;
     bool cursor_shown_ = true;
     std::vector<std::string> urls_;
     bool quit_ = false;

@@ -4,7 +4,6 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -13,6 +12,7 @@
 #include <stdexcept>
 
 #include "platform/render/renderer.h"
+#include "platform/sdl/dialog_loop.h"
 #include "platform/sdl/frame_clock.h"
 #include "platform/sdl/touch.h"
 
@@ -69,6 +69,8 @@ struct SdlPlatform::State {
     SDL_Renderer* sdl_renderer = nullptr;
     std::unique_ptr<Renderer> renderer;
     TouchGestures touch;
+    engine::DrawList shown;      // the frame on screen, for a dialog to stand over
+    bool release_input = false;  // a dialog took the releases of what was held before it
 
     bool audio = false;
     std::map<std::string, Mix_Music*, std::less<>> music;   // nullptr: missing
@@ -171,8 +173,21 @@ SdlPlatform::~SdlPlatform() {
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
+namespace {
+
+void release_everything(engine::Input& in) {
+    for (std::size_t i = 0; i < engine::key_count; ++i) in.key_up(static_cast<engine::Key>(i));
+    in.release_left();
+}
+
+}  // namespace
+
 bool SdlPlatform::poll(engine::Input& in) {
     bool open = true;
+    if (s_->release_input) {
+        s_->release_input = false;
+        release_everything(in);
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -224,12 +239,7 @@ bool SdlPlatform::poll(engine::Input& in) {
                 break;
             case SDL_WINDOWEVENT:
                 // Releases that happen in another window never reach us; let nothing stick.
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    for (std::size_t i = 0; i < engine::key_count; ++i) {
-                        in.key_up(static_cast<engine::Key>(i));
-                    }
-                    in.release_left();
-                }
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) release_everything(in);
                 break;
             default:
                 break;
@@ -241,6 +251,7 @@ bool SdlPlatform::poll(engine::Input& in) {
 void SdlPlatform::present(const engine::DrawList& list) {
     s_->renderer->draw(list);
     SDL_RenderPresent(s_->sdl_renderer);
+    s_->shown = list;
 }
 
 void SdlPlatform::run(const std::function<bool()>& frame) {
@@ -307,29 +318,18 @@ void SdlPlatform::stop_all() {
 }
 
 void SdlPlatform::message(std::string_view text) {
-    const std::string t(text);
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, window_title, t.c_str(), s_->window) !=
-        0) {
-        std::fprintf(stderr, "dialog: cannot show (%s): %s\n", SDL_GetError(), t.c_str());
-    }
+    ask(DialogBox::Kind::message, text);
 }
 
 bool SdlPlatform::question(std::string_view text) {
-    const std::string t(text);
-    const std::array<SDL_MessageBoxButtonData, 2> buttons{{
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "是"},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "否"},
-    }};
-    const SDL_MessageBoxData box{
-        SDL_MESSAGEBOX_INFORMATION,       s_->window,     window_title, t.c_str(),
-        static_cast<int>(buttons.size()), buttons.data(), nullptr};
-    int chosen = 0;
-    if (SDL_ShowMessageBox(&box, &chosen) != 0) {
-        std::fprintf(stderr, "dialog: cannot ask (%s), answering no: %s\n", SDL_GetError(),
-                     t.c_str());
-        return false;
-    }
-    return chosen == 1;
+    return ask(DialogBox::Kind::question, text);
+}
+
+bool SdlPlatform::ask(DialogBox::Kind kind, std::string_view text) {
+    DialogBox box(kind, std::string(text));
+    run_dialog(s_->sdl_renderer, *s_->renderer, s_->shown, box, [this] { toggle_fullscreen(); });
+    s_->release_input = true;
+    return box.answer();
 }
 
 void SdlPlatform::show_cursor(bool shown) {
@@ -355,6 +355,12 @@ std::string SdlPlatform::save_dir() {
         }
     }
     return *s_->save_dir;
+}
+
+void show_fatal_error(const std::string& text) {
+    // Before any window there may be no video at all; then stderr has said it already.
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, window_title, text.c_str(), nullptr) != 0)
+        std::fprintf(stderr, "dialog: cannot show (%s)\n", SDL_GetError());
 }
 
 }  // namespace platform

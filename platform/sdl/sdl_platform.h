@@ -9,6 +9,7 @@
 #include "engine/draw.h"
 #include "engine/host.h"
 #include "engine/input.h"
+#include "platform/render/dialog.h"
 
 namespace platform {
 
@@ -43,6 +44,7 @@ class SdlPlatform final : public engine::Audio, public engine::Dialogs, public e
     void play_sound(std::string_view name) override;
     void stop_all() override;
 
+    // The game's own dialogs, drawn over the last frame shown; the game waits for the answer.
     void message(std::string_view text) override;
     bool question(std::string_view text) override;
 
@@ -52,9 +54,14 @@ class SdlPlatform final : public engine::Audio, public engine::Dialogs, public e
     std::string save_dir() override;
 
   private:
+    bool ask(DialogBox::Kind kind, std::string_view text);
+
     struct State;
     std::unique_ptr<State> s_;
     bool quit_ = false;
 };
+
+// The system's own message box, for an error that stops the game before it can draw anything.
+void show_fatal_error(const std::string& text);
 
 }  // namespace platform

@@ -187,6 +187,8 @@ TEST_F(World, OverlapFollowsScaleAngleAndMirrorOfTheShape) {
     bar.alpha = 0;
     bar.visible = false;
     EXPECT_TRUE(w.overlaps(bar, box)) << "opacity and visibility never matter";
+    bar.set_mask("spr_disc");  // a small disc about the bar's origin: far from the box
+    EXPECT_FALSE(w.overlaps(bar, box)) << "placed shapes follow a changed mask";
 }
 
 TEST_F(World, RemovedEntityRunsNoFurtherHandlersAndRemovingTwiceDoesNothing) {
@@ -428,9 +430,22 @@ TEST(Loader, SpriteAndRouteTablesRejectBadLines) {
             EXPECT_NE(std::string(e.what()).find(msg), std::string::npos) << e.what();
         }
     }
-    engine::PathTable p;
-    EXPECT_THROW(p.load("p 1,2\n", "paths.table"), engine::LoadError);
-    EXPECT_THROW(p.load("p 1,2 3\n", "paths.table"), engine::LoadError);
+    // Blank and comment lines still count, so the message points at the line in the file.
+    const std::pair<const char*, const char*> paths[] = {
+        {"p 1,2\n", "paths.table:1: route 'p' needs at least two points"},
+        {"# routes\n\np 1,2 3\n", "paths.table:3: expected x,y but found '3'"},
+        {"p 0,0 1,1\n\tp 2,2 3,3 # again\n", "paths.table:2: route 'p' is defined twice"},
+        {"p closed 0,0 x,1\n", "paths.table:1: 'x,1' is not a point"},
+    };
+    for (auto [text, msg] : paths) {
+        engine::PathTable p;
+        try {
+            p.load(text, "paths.table");
+            ADD_FAILURE() << "accepted: " << text;
+        } catch (const engine::LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(msg), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(Loader, AssetsNameTheFileAndLineOfAnUnknownCreationValue) {
@@ -470,6 +485,43 @@ TEST(Loader, AssetsNameTheFileAndLineOfAnUnknownCreationValue) {
             << e.what();
     }
     EXPECT_EQ(good.layouts.at("room_a").placements.size(), 1u);
+}
+
+// Draws a rectangle whose left edge names it, and one more for each layer.
+struct layered : Entity {
+    double name = 0;
+    std::vector<double> layer_depths;
+    int layer_count() const override { return static_cast<int>(layer_depths.size()); }
+    double layer_depth(int i) const override { return layer_depths[static_cast<std::size_t>(i)]; }
+    void on_draw(engine::DrawList& d) override { d.rect(name, 0, 1, 1, engine::white); }
+    void on_draw_layer(int i, engine::DrawList& d) override {
+        d.rect(name + 0.1 * (i + 1), 0, 1, 1, engine::white);
+    }
+};
+CRYSTAL_KIND(layered, engine::Entity);
+
+TEST_F(World, LayersAreSortedByTheirOwnDepthAmongEverythingDrawn) {
+    test::WorldFixture f;
+    auto& w = f.w();
+    auto make = [&](double name, double depth, std::vector<double> layers) -> layered& {
+        auto& e = w.create<layered>(0, 0);
+        e.name = name;
+        e.depth = depth;
+        e.layer_depths = std::move(layers);
+        return e;
+    };
+    make(1, 0, {50});      // a face at 0 with its rim far behind
+    make(2, 10, {});       // something between the rims and the faces
+    make(3, 0, {50, 60});  // another face, with a glow behind its rim
+    auto& hidden = make(4, 0, {50});
+    hidden.visible = false;  // an invisible entity draws no layers either
+    f.frames(1);
+    std::vector<double> order;
+    for (auto& c : w.draw_list().commands)
+        if (auto* r = std::get_if<engine::RectDraw>(&c)) order.push_back(r->left);
+    const std::vector<double> expected{3.2, 1.1, 3.1, 2, 1, 3};
+    ASSERT_EQ(order.size(), expected.size());
+    for (std::size_t i = 0; i < order.size(); ++i) EXPECT_NEAR(order[i], expected[i], 1e-9) << i;
 }
 
 }  // namespace

@@ -53,9 +53,11 @@ TEST(Runner, ScriptParserSurvivesGarbage) {
     // Random lines built from the script's own words and from noise: every one is either an
     // event or a ScriptError, never a crash.
     engine::Random rng(99);
-    const char* words[] = {"0",   "12",  "-1",      "move",   "glide", "down",         "up",
-                           "tap", "key", "holdkey", "answer", "yes",   "left",         "enter",
-                           "1e9", "nan", "#",       "\t",     "",      "9999999999999"};
+    const char* words[] = {
+        "0",   "12",        "-1",      "move",    "glide", "down",          "up",
+        "tap", "key",       "holdkey", "answer",  "yes",   "left",          "enter",
+        "1e9", "nan",       "#",       "\t",      "",      "9999999999999", "@",
+        "+3",  "room_test", "#!",      "include", "mark",  "from",          "until"};
     for (int i = 0; i < 3000; ++i) {
         std::string line;
         const int n = rng.whole(0, 6);
@@ -79,6 +81,7 @@ TEST(Runner, BadOptionsExitWithStatusTwo) {
         {"--frames"},          {"--frames", "ten"},  {"--set", "nonsense=1"},
         {"--set", "lech"},     {"--room", "room_x"}, {"--entities", "no_kind"},
         {"--screenshot", "5"}, {"--bogus"},          {"--input", "/no/such/file"},
+        {"--shift", "x"},
     };
     for (const auto& args : cases) {
         test::SaveDir dir;
@@ -95,7 +98,8 @@ TEST(Runner, HelpDocumentsEveryOptionAndEvent) {
     EXPECT_EQ(r.status, 0);
     for (const char* word :
          {"--save-dir", "--room", "--set", "--seed", "--input", "--frames", "--dump-at",
-          "--entities", "--screenshot", "glide", "holdkey", "answer", "tap", "rdown"})
+          "--entities", "--screenshot", "--shift", "glide", "holdkey", "answer", "tap", "rdown",
+          "@ ROOM", "@ +N", "#! include FILE [from MARK] [until MARK]", "#! mark MARK"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 

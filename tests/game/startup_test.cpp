@@ -116,7 +116,7 @@ TEST(ExitQuestion, AskedOnlyWhileTouchControlAndYesSavesAndQuits) {
         auto dialogs = s.platform().take_dialogs();
         EXPECT_EQ(!dialogs.empty(), c.asked) << "mobile " << c.mobile;
         if (c.asked) {
-            EXPECT_EQ(dialogs.front(), "你确定要离开游戏吗?");
+            EXPECT_EQ(dialogs.front(), "你确定要离开游戏吗？");
         }
         EXPECT_EQ(s.ended(), c.quits);
         const std::string file = dir.read();

@@ -30,6 +30,7 @@ const Track kTracks[] = {
     {"m_ball", 137.2, 180},    {"m_sky", 240, 400},      {"m_starrysky", 240, 400},
     {"snd_pass", 0.1, 1.5},    {"snd_key", 0.1, 1.5},    {"snd_diamond", 0.1, 1.5},
     {"snd_suipian", 0.1, 1.5}, {"snd_paopao", 0.1, 1.5}, {"snd_paopao_destroy", 0.1, 1.5},
+    {"snd_posui", 0.1, 1.5},
 };
 
 void PrintTo(const Track& t, std::ostream* os) {

@@ -1,0 +1,28 @@
+#include "engine/content_lines.h"
+
+#include "engine/error.h"
+#include "engine/text.h"
+
+namespace engine {
+
+void ContentLine::fail(const std::string& what) const {
+    throw LoadError(where(file, number) + what);
+}
+
+double ContentLine::number_in(std::string_view w) const {
+    auto v = parse_number(w);
+    if (!v) fail("'" + std::string(w) + "' is not a number");
+    return *v;
+}
+
+void each_content_line(std::string_view text, const std::string& file,
+                       const std::function<void(const ContentLine&)>& each) {
+    int n = 0;
+    for (std::string_view raw : lines(text)) {
+        ++n;
+        ContentLine line{file, n, words(raw)};
+        if (!line.words.empty()) each(line);
+    }
+}
+
+}  // namespace engine

@@ -17,8 +17,9 @@ using state::g;
 
 constexpr double field_width = 1280, field_height = 720;
 
-// Drawing depths, back to front: flash, sweeps, bursts, blocks; every road stands in front.
-constexpr double flash_depth = 400, sweep_depth = 350, burst_depth = 300, block_depth = 250;
+// Drawing depths, back to front: flash, sweeps, bursts, blocks; all of them scenery behind the
+// road's glow (docs/style.md), so the black road always reads.
+constexpr double flash_depth = 100, sweep_depth = 90, burst_depth = 80, block_depth = 70;
 
 // The tint every tile but the falling block shares, so that they change colour together.
 engine::Rgb show_tint() {

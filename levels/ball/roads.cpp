@@ -1,6 +1,8 @@
 // The ball level's road kinds: black pieces over the light show, most of them hidden while
 // `ball_rvi` is 0 (and walkable all the same), some turning, some travelling.
 
+#include "engine/draw.h"
+#include "engine/sprite.h"
 #include "levels/ball/level.h"
 #include "levels/piece_behaviours.h"
 #include "state/game_state.h"
@@ -36,6 +38,26 @@ bool roads_shown() {
     return state::g().ball_rvi == 1;
 }
 
+// A black face would take its glyph's colour away, so the glyph (`<sprite>_glyph`) is drawn
+// over it on its own, in the colour of the road's rim (black lifted towards white).
+constexpr engine::Rgb glyph_colour{140, 140, 140};
+constexpr double glyph_alpha = 0.85;
+
+struct glyph_face {
+    const engine::Sprite* of = nullptr;
+    const engine::Sprite* glyph = nullptr;
+    void draw(const engine::Entity& e, engine::DrawList& d) {
+        if (!e.sprite()) return;
+        if (of != e.sprite()) {
+            of = e.sprite();
+            glyph = e.world().sprite(of->name + "_glyph");
+        }
+        if (!glyph) return;
+        d.sprite(engine::SpriteDraw{glyph, 0, e.x, e.y, e.sx, e.sy, e.angle, e.alpha * glyph_alpha,
+                                    glyph_colour});
+    }
+};
+
 // A piece drawn only while the show lets the roads be seen; it is walkable either way.
 struct ball_piece : piece {
     // every_frame_scale: the scale the kind keeps whatever it was given (0: none).
@@ -52,6 +74,13 @@ struct ball_piece : piece {
         if (every_frame_scale != 0) sx = sy = every_frame_scale;
         visible = roads_shown();
     }
+    void on_draw(engine::DrawList& d) override {
+        draw_self(d);
+        glyph.draw(*this, d);
+    }
+
+  private:
+    glyph_face glyph;
 };
 
 }  // namespace
@@ -118,6 +147,13 @@ CRYSTAL_KIND(road_ball_9, play::road);
 // Shown whatever `ball_rvi` says: the only road of the blind passage that stays in sight.
 struct road_ball_9_1 : piece {
     road_ball_9_1() : piece(satellite) {}
+    void on_draw(engine::DrawList& d) override {
+        draw_self(d);
+        glyph.draw(*this, d);
+    }
+
+  private:
+    glyph_face glyph;
 };
 CRYSTAL_KIND(road_ball_9_1, play::road, "spr_road_ball_9_1");
 

@@ -232,6 +232,7 @@ void Renderer::prepare_sprite(const engine::SpriteDraw& d, Prepared& p) {
     p.kind = Prepared::Kind::sprite;
     p.area = (std::min<double>(x1, field_width) - std::max(x0, 0.0)) *
              (std::min<double>(y1, field_height) - std::max(y0, 0.0));
+    if (turned) ++turned_count_;
     p.covers = picture && picture->opaque && p.texture != blank_ && p.mod.a == 255 && !turned &&
                x0 <= 0 && y0 <= 0 && x1 >= field_width && y1 >= field_height;
 }
@@ -279,6 +280,7 @@ void Renderer::prepare(const engine::DrawList& list) {
         memo_.clear();
     }
     prepared_.assign(list.commands.size(), Prepared{});
+    turned_count_ = 0;
     for (std::size_t i = 0; i < list.commands.size(); ++i) {
         const engine::DrawCommand& c = list.commands[i];
         Prepared& p = prepared_[i];
@@ -319,7 +321,8 @@ void Renderer::send(const Prepared& p) {
                 break;
             }
             if (turn_from_rasters_ && p.serial && std::fmod(p.angle, 360.0) != 0 &&
-                turned_->draw(p.texture, p.serial, p.dst, p.angle, p.centre, p.flip, p.mod)) {
+                turned_->draw(p.texture, p.serial, p.dst, p.angle, p.centre, p.flip, p.mod,
+                              turned_count_ < TurnedRasters::many)) {
                 ++stats_.turned_from_rasters;
                 break;
             }

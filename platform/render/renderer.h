@@ -90,6 +90,7 @@ class Renderer {
     bool software_ = false;
     bool layer_cache_ = true;
     bool turn_from_rasters_ = false;  // this frame: software, at the field's own pixels
+    int turned_count_ = 0;            // turned sprites in this frame
     long pictures_visit_ = -1;
     std::unique_ptr<Pictures> pictures_;
     std::unique_ptr<TextCache> text_;

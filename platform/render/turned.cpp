@@ -87,13 +87,15 @@ TurnedRasters::Raster* TurnedRasters::make(SDL_Texture* texture, const Key& key,
 
 bool TurnedRasters::draw(SDL_Texture* texture, std::uint64_t serial, const SDL_FRect& dst,
                          double angle, const SDL_FPoint& centre, SDL_RendererFlip flip,
-                         SDL_Color mod) {
+                         SDL_Color mod, bool whole_steps_only) {
     // The software renderer places a copy at whole pixels, cutting the fractions off.
     const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
     const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
     if (w <= 0 || h <= 0 || w > max_side || h > max_side) return false;
     const double turns = std::remainder(angle, 360.0);
     const long steps = std::lround(turns / angle_step);
+    const bool whole = static_cast<double>(steps) * angle_step == turns;
+    if (whole_steps_only && !whole) return false;
     const Key key{serial, w, h, steps, std::bit_cast<std::uint32_t>(centre.x),
                   std::bit_cast<std::uint32_t>(centre.y), static_cast<int>(flip)};
     Raster* r = nullptr;
@@ -101,7 +103,9 @@ bool TurnedRasters::draw(SDL_Texture* texture, std::uint64_t serial, const SDL_F
         r = &it->second;
         uses_.splice(uses_.begin(), uses_, r->use);
     } else {
-        r = make(texture, key, w, h, static_cast<double>(steps) * angle_step, centre, flip);
+        // At a whole step the raster turns by the very angle a turning copy would.
+        r = make(texture, key, w, h, whole ? angle : static_cast<double>(steps) * angle_step,
+                 centre, flip);
         if (!r) return false;
     }
     SDL_SetTextureColorMod(r->texture, mod.r, mod.g, mod.b);

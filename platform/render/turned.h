@@ -1,8 +1,9 @@
 #pragma once
 // Turned pictures for the software renderer. SDL's software renderer turns a picture afresh at
 // every copy (scaling, turning and a few surfaces each time); small turned sprites are drawn
-// instead from rasters turned once per rounded angle and kept, by the same SDL code, so a
-// sprite at a whole angle shows exactly what a turning copy shows.
+// instead from rasters turned once per angle step and kept, by the same SDL code, so a sprite
+// at a whole step shows exactly what a turning copy shows. Angles between steps are rounded to
+// the nearest step only where many sprites turn at once; a few are turned exactly.
 
 #include <SDL.h>
 
@@ -20,6 +21,8 @@ class TurnedRasters {
     static constexpr double angle_step = 0.25;  // degrees
     static constexpr int max_side = 192;        // drawn pixels; larger pictures turn per copy
     static constexpr std::size_t budget = 16u << 20;
+    // Turned sprites in one frame from which angles are rounded to steps.
+    static constexpr int many = 32;
 
     explicit TurnedRasters(SDL_Renderer* sdl) : sdl_(sdl) {}
     ~TurnedRasters();
@@ -27,10 +30,12 @@ class TurnedRasters {
     TurnedRasters& operator=(const TurnedRasters&) = delete;
 
     // Draws `texture` (of picture `serial`) into dst turned by angle (SDL's degrees, clockwise)
-    // about centre, as SDL_RenderCopyExF would, with the texture's colour and alpha mods as
-    // given. False when the copy is not one for a kept raster: the caller copies as usual.
+    // about centre, as SDL_RenderCopyExF would, with the colour and alpha mods given; an angle
+    // between steps is rounded unless whole_steps_only. False when the copy is not one for a
+    // kept raster: the caller copies as usual.
     bool draw(SDL_Texture* texture, std::uint64_t serial, const SDL_FRect& dst, double angle,
-              const SDL_FPoint& centre, SDL_RendererFlip flip, SDL_Color mod);
+              const SDL_FPoint& centre, SDL_RendererFlip flip, SDL_Color mod,
+              bool whole_steps_only);
 
     void forget(std::uint64_t serial);
     void clear();

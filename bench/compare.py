@@ -97,6 +97,8 @@ def start_up(cmd, env, tries):
 
 
 def sprite_frame_ms(build, env, count, frames):
+    # As fast as the window takes frames, as testsprite2 runs: no waiting for a refresh.
+    env = dict(env, SDL_RENDER_VSYNC="0")
     out = subprocess.run([os.path.join(build, "crystal-window-bench"), "sprites", str(count),
                           str(frames)], env=env, capture_output=True, text=True, check=True).stdout
     return float(re.search(r"ms per frame: ([0-9.]+)", out).group(1))
@@ -135,21 +137,41 @@ def ratio(a, b):
     return f"{a / b:.1f}x" if b > 0 else "-"
 
 
+def alternate(rounds, *measures):
+    """Runs each measure in turn, `rounds` times over, and gives the median of each: the
+    machine's other load then weighs on the game and its reference alike."""
+    results = [[] for _ in measures]
+    for _ in range(rounds):
+        for i, m in enumerate(measures):
+            results[i].append(m())
+    return [statistics.median(r) if not isinstance(r[0], tuple) else
+            tuple(statistics.median(x[k] for x in r) for k in range(len(r[0])))
+            for r in results]
+
+
+def idle_figures(cmd, env, warm_up, seconds):
+    share, peak, texture = idle(cmd, env, warm_up, seconds)
+    return share, peak, texture if texture is not None else float("nan")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", required=True, help="folder holding the built programs")
     parser.add_argument("--assets", required=True, help="the game's asset folder")
-    parser.add_argument("--seconds", type=float, default=6, help="measuring window for CPU")
+    parser.add_argument("--seconds", type=float, default=5, help="measuring window for CPU")
     parser.add_argument("--warm-up", type=float, default=3, help="seconds before measuring")
-    parser.add_argument("--tries", type=int, default=5, help="starts timed for start-up")
+    parser.add_argument("--rounds", type=int, default=3,
+                        help="times each figure is taken, the game and its reference in turn")
+    parser.add_argument("--starts", type=int, default=7, help="starts timed for start-up")
     parser.add_argument("--frames", type=int, default=600, help="frames timed for sprites")
     parser.add_argument("--sprite-seconds", type=float, default=16,
                         help="how long testsprite2 runs (it reports every few seconds)")
+    parser.add_argument("--renderers", default="gl,software",
+                        help="which of gl and software to measure, comma-separated")
     args = parser.parse_args()
 
-    for tool in ("Xvfb",):
-        if not shutil.which(tool):
-            sys.exit(f"compare: {tool} is missing (./scripts/deps.sh compare)")
+    if not shutil.which("Xvfb"):
+        sys.exit("compare: Xvfb is missing (./scripts/deps.sh compare)")
     if not os.access(TESTSPRITE, os.X_OK):
         sys.exit(f"compare: {TESTSPRITE} is missing (./scripts/deps.sh compare)")
 
@@ -160,52 +182,62 @@ def main():
 
     xvfb, display = start_xvfb()
     home = tempfile.mkdtemp(prefix="crystal-compare-")
+    rows = []
     try:
         # A scratch home: the game's progress file and caches never touch the player's own.
         base_env = dict(os.environ, DISPLAY=display, HOME=home,
                         XDG_DATA_HOME=os.path.join(home, "data"),
                         XDG_CACHE_HOME=os.path.join(home, "cache"))
-        base_env.pop("SDL_RENDER_DRIVER", None)
-        base_env.pop("WAYLAND_DISPLAY", None)
-        rows = []
-        for driver, label in ((None, "GL"), ("software", "software renderer")):
+        for name in ("SDL_RENDER_DRIVER", "SDL_AUDIODRIVER", "WAYLAND_DISPLAY"):
+            base_env.pop(name, None)
+        renderers = {"gl": (None, "GL"), "software": ("software", "software renderer")}
+        for key in args.renderers.split(","):
+            driver, label = renderers[key]
             env = dict(base_env)
             if driver:
                 env["SDL_RENDER_DRIVER"] = driver
-            w, s = args.warm_up, args.seconds
-            bare_cpu, bare_mem, _ = idle([bare], env, w, s)
-            layers_cpu, _, _ = idle([bare, "--layers", sprites], env, w, s)
-            menu_cpu, menu_mem, menu_tex = idle([window, "room", "room_choose_choose"], env, w, s)
-            level_cpu, level_mem, level_tex = idle(
-                [window, "room", "room_level_beginning_3", "skins_choose=0"], env, w, s)
-            tiles_cpu, tiles_mem, tiles_tex = idle([window, "tiles", "740"], env, w, s)
-            rows += [
-                (f"CPU, idle main menu, {label}", f"{menu_cpu:.0f} %", "bare loop",
-                 f"{bare_cpu:.0f} %", ratio(menu_cpu, bare_cpu)),
-                (f"CPU, the menu's three layers drawn bare, {label}", f"{layers_cpu:.0f} %",
-                 "bare loop", f"{bare_cpu:.0f} %", ratio(layers_cpu, bare_cpu)),
-                (f"CPU, tutorial windmill room, {label}", f"{level_cpu:.0f} %", "bare loop",
-                 f"{bare_cpu:.0f} %", ratio(level_cpu, bare_cpu)),
-                (f"CPU, 740 tiles mostly off the field, {label}", f"{tiles_cpu:.0f} %",
-                 "bare loop", f"{bare_cpu:.0f} %", ratio(tiles_cpu, bare_cpu)),
-                (f"peak memory, main menu, {label} (textures {menu_tex} MiB)",
-                 f"{menu_mem:.0f} MiB", "bare SDL", f"{bare_mem:.0f} MiB",
-                 ratio(menu_mem, bare_mem)),
-                (f"peak memory, windmill room, {label} (textures {level_tex} MiB)",
-                 f"{level_mem:.0f} MiB", "bare SDL", f"{bare_mem:.0f} MiB",
-                 ratio(level_mem, bare_mem)),
-            ]
-            game_start = start_up([game], env, args.tries)
-            quiet_start = start_up([game], dict(env, SDL_AUDIODRIVER="dummy"), args.tries)
-            bare_start = start_up([bare], env, args.tries)
+            w, s, n = args.warm_up, args.seconds, args.rounds
+
+            def on(cmd):
+                return lambda: idle_figures(cmd, env, w, s)
+
+            bare_run, layers, menu, level, ball = alternate(
+                n, on([bare]), on([bare, "--layers", sprites]),
+                on([window, "room", "room_choose_choose"]),
+                on([window, "room", "room_level_beginning_3", "skins_choose=0"]),
+                on([window, "ball-peak"]))
+            bare_cpu, bare_mem = bare_run[0], bare_run[1]
+
+            def cpu_row(what, fig):
+                return (f"CPU, {what}, {label}", f"{fig[0]:.0f} %", "bare loop",
+                        f"{bare_cpu:.0f} %", ratio(fig[0], bare_cpu))
+
+            def mem_row(what, fig):
+                return (f"peak memory, {what}, {label} (textures {fig[2]:.1f} MiB)",
+                        f"{fig[1]:.0f} MiB", "bare SDL", f"{bare_mem:.0f} MiB",
+                        ratio(fig[1], bare_mem))
+
+            rows += [cpu_row("idle main menu", menu),
+                     cpu_row("the menu's three layers drawn by a bare program", layers),
+                     cpu_row("tutorial windmill room", level),
+                     cpu_row("the ball level's show at its peak", ball),
+                     mem_row("main menu", menu), mem_row("windmill room", level),
+                     mem_row("the ball level's peak", ball)]
+
+            game_start, quiet_start, bare_start = alternate(
+                args.starts,
+                lambda: start_up([game], env, 1),
+                lambda: start_up([game], dict(env, SDL_AUDIODRIVER="dummy"), 1),
+                lambda: start_up([bare], env, 1))
             rows += [
                 (f"start-up to the first shown frame, {label}", f"{game_start:.0f} ms",
                  "bare SDL", f"{bare_start:.0f} ms", ratio(game_start, bare_start)),
-                (f"  the same with the dummy audio driver", f"{quiet_start:.0f} ms", "bare SDL",
+                ("  the same with the dummy audio driver", f"{quiet_start:.0f} ms", "bare SDL",
                  f"{bare_start:.0f} ms", ratio(quiet_start, bare_start)),
             ]
-            ours = sprite_frame_ms(args.build, env, 1000, args.frames)
-            theirs = testsprite_frame_ms(env, 1000, args.sprite_seconds)
+            ours, theirs = alternate(
+                n, lambda: sprite_frame_ms(args.build, env, 1000, args.frames),
+                lambda: testsprite_frame_ms(env, 1000, args.sprite_seconds))
             rows.append((f"1,000 turned, tinted sprites, {label}", f"{ours:.1f} ms",
                          "testsprite2", f"{theirs:.1f} ms", ratio(ours, theirs)))
             print(f"compare: {label} done", file=sys.stderr)
@@ -218,8 +250,8 @@ def main():
     print("|---|---|---|---|---|")
     for r in rows:
         print("| " + " | ".join(r) + " |")
-    load = os.getloadavg()[0]
-    print(f"\n{os.cpu_count()} cores, load average {load:.1f} while measuring.")
+    print(f"\n{os.cpu_count()} cores, load average {os.getloadavg()[0]:.1f} at the end; "
+          f"medians of {args.rounds} rounds, the game and its reference in turn.")
 
 
 if __name__ == "__main__":

@@ -10,6 +10,9 @@
 //   crystal-window-bench tiles N [SECONDS]
 //       N turning tiles spread over four field widths, most of them off the field, and one
 //       mover testing them every frame, at 30 frames a second
+//   crystal-window-bench ball-peak [SECONDS]
+//       the ball level's light show held at its peak (740 burst tiles flying, most of them
+//       far outside the field), at 30 frames a second
 
 #include <chrono>
 #include <cstdio>
@@ -33,12 +36,24 @@ int usage() {
     std::fprintf(stderr,
                  "usage: crystal-window-bench room NAME [SECONDS] [name=value ...]\n"
                  "       crystal-window-bench sprites N [FRAMES]\n"
-                 "       crystal-window-bench tiles N [SECONDS]\n");
+                 "       crystal-window-bench tiles N [SECONDS]\n"
+                 "       crystal-window-bench ball-peak [SECONDS]\n");
     return 2;
 }
 
 void report_memory(const platform::SdlPlatform& sdl) {
     std::printf("texture memory: %.1f MiB\n", sdl.texture_bytes() / (1024.0 * 1024.0));
+}
+
+// Plays the world at 30 frames a second for `seconds` (0: until the window is closed).
+void play(platform::SdlPlatform& sdl, engine::World& world, long seconds) {
+    const long last = world.frame_count() + seconds * platform::SdlPlatform::frame_rate;
+    sdl.run([&] {
+        if (!sdl.poll(world.input())) return false;
+        world.frame();
+        sdl.present(world.draw_list());
+        return seconds == 0 || world.frame_count() < last;
+    });
 }
 
 int play_room(const std::vector<std::string>& args) {
@@ -73,13 +88,7 @@ int play_room(const std::vector<std::string>& args) {
         *global = *value;
     }
     app::start_game(world, room);
-    const long frames = seconds * platform::SdlPlatform::frame_rate;
-    sdl.run([&] {
-        if (!sdl.poll(world.input())) return false;
-        world.frame();
-        sdl.present(world.draw_list());
-        return frames == 0 || world.frame_count() < frames;
-    });
+    play(sdl, world, seconds);
     report_memory(sdl);
     return 0;
 }
@@ -109,6 +118,28 @@ int show_sprites(const std::vector<std::string>& args) {
     return 0;
 }
 
+int show_ball_peak(const std::vector<std::string>& args) {
+    const auto seconds = args.size() > 1 ? engine::parse_whole(args[1]) : 0;
+    if (!seconds || *seconds < 0) return usage();
+    engine::Assets assets;
+    app::load_assets(assets);
+    platform::SdlPlatform sdl(app::data_dirs().assets, app::data_dirs().audio);
+    engine::World world(assets, sdl.host(), 1);
+    state::set_save_dir(sdl.save_dir());
+    state::Load();
+    state::g().skins_choose = 1;
+    state::g().ball_init = 1;
+    state::g().lech = 4;
+    app::start_game(world, "room_level_ball_2");
+    // The show's peak comes a few frames before it clears its bursts; its timer stops there.
+    while (world.frame_count() < 4100) world.frame();
+    if (const engine::KindInfo* k = engine::Kinds::find("ball_init_1"))
+        for (engine::Entity* init : world.each(*k)) init->timers[0] = -1;
+    play(sdl, world, *seconds);
+    report_memory(sdl);
+    return 0;
+}
+
 int show_tiles(const std::vector<std::string>& args) {
     if (args.size() < 2) return usage();
     const auto tiles = engine::parse_whole(args[1]);
@@ -123,13 +154,7 @@ int show_tiles(const std::vector<std::string>& args) {
                              .overlaps = true,
                              .pieces_move = true,
                              .spread = 4});
-    const long frames = *seconds * platform::SdlPlatform::frame_rate;
-    sdl.run([&] {
-        if (!sdl.poll(world.input())) return false;
-        world.frame();
-        sdl.present(world.draw_list());
-        return frames == 0 || world.frame_count() < frames;
-    });
+    play(sdl, world, *seconds);
     report_memory(sdl);
     return 0;
 }
@@ -143,6 +168,7 @@ int main(int argc, char** argv) {
         if (args[0] == "room") return play_room(args);
         if (args[0] == "sprites") return show_sprites(args);
         if (args[0] == "tiles") return show_tiles(args);
+        if (args[0] == "ball-peak") return show_ball_peak(args);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "crystal-window-bench: %s\n", e.what());
         return 1;

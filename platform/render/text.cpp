@@ -14,13 +14,6 @@ namespace {
 
 constexpr const char* wanted_family = "WenQuanYi Micro Hei";
 
-struct FontFile {
-    std::string file;
-    int index = 0;
-    std::string family;
-    bool wanted = false;
-};
-
 // The Chinese UI font, or whatever fontconfig offers for Chinese text when it is missing.
 std::optional<FontFile> find_font() {
     if (!FcInit()) return std::nullopt;
@@ -55,6 +48,9 @@ std::optional<FontFile> find_font() {
 TextCache::TextCache(SDL_Renderer* sdl, double scale) : sdl_(sdl), scale_(scale) {
     ttf_ready_ = TTF_Init() == 0;
     if (!ttf_ready_) std::fprintf(stderr, "text: cannot start SDL_ttf: %s\n", TTF_GetError());
+    // Fontconfig takes a while to read its configuration: it does so while the first frames
+    // show, which need no text.
+    if (ttf_ready_) lookup_ = std::async(std::launch::async, find_font);
 }
 
 void TextCache::clear() {
@@ -71,6 +67,7 @@ void TextCache::set_scale(double scale) {
 }
 
 TextCache::~TextCache() {
+    if (lookup_.valid()) lookup_.wait();
     clear();
     for (auto& [px, f] : fonts_) {
         if (f) TTF_CloseFont(f);
@@ -82,7 +79,7 @@ TTF_Font* TextCache::font(int px) {
     if (!ttf_ready_) return nullptr;
     if (!font_looked_up_) {
         font_looked_up_ = true;
-        if (auto f = find_font()) {
+        if (auto f = lookup_.valid() ? lookup_.get() : find_font()) {
             font_file_ = f->file;
             font_index_ = f->index;
             if (!f->wanted) {

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <cstddef>
+#include <future>
 #include <list>
 #include <map>
 #include <optional>
@@ -27,6 +28,14 @@ inline double align_fraction(engine::Align a) {
     }
     return 0;
 }
+
+// The font file fontconfig chose and whether it is the one asked for.
+struct FontFile {
+    std::string file;
+    int index = 0;
+    std::string family;
+    bool wanted = false;
+};
 
 class TextCache {
   public:
@@ -63,6 +72,7 @@ class TextCache {
     double scale_;
     bool ttf_ready_ = false;
     bool font_looked_up_ = false;
+    std::future<std::optional<FontFile>> lookup_;
     std::string font_file_;
     int font_index_ = 0;
     std::map<int, TTF_Font*> fonts_;  // by pixel size; nullptr: failed to open

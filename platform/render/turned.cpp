@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 #include <cmath>
 
 namespace platform {
@@ -30,13 +31,21 @@ void TurnedRasters::clear() {
 TurnedRasters::Raster* TurnedRasters::make(SDL_Texture* texture, const Key& key, int w, int h,
                                            double angle, const SDL_FPoint& centre,
                                            SDL_RendererFlip flip) {
-    // Room for the rectangle turned any way about the centre, with a margin for smoothing.
-    const double reach = std::hypot(std::max<double>(centre.x, w - centre.x),
-                                    std::max<double>(centre.y, h - centre.y));
-    const int left = static_cast<int>(std::floor(centre.x - reach)) - 2;
-    const int top = static_cast<int>(std::floor(centre.y - reach)) - 2;
-    const int right = static_cast<int>(std::ceil(centre.x + reach)) + 2;
-    const int bottom = static_cast<int>(std::ceil(centre.y + reach)) + 2;
+    // Room for the rectangle turned about the centre, as SDL bounds it, and a margin.
+    const double rad = angle * (3.14159265358979323846 / 180.0);
+    const double sn = std::sin(rad), cs = std::cos(rad);
+    double lo_x = 1e9, lo_y = 1e9, hi_x = -1e9, hi_y = -1e9;
+    for (const auto& [px, py] : {std::pair{0.0, 0.0}, std::pair{double(w), 0.0},
+                                std::pair{0.0, double(h)}, std::pair{double(w), double(h)}}) {
+        const double dx = px - centre.x, dy = py - centre.y;
+        const double rx = cs * dx - sn * dy + centre.x, ry = sn * dx + cs * dy + centre.y;
+        lo_x = std::min(lo_x, rx), hi_x = std::max(hi_x, rx);
+        lo_y = std::min(lo_y, ry), hi_y = std::max(hi_y, ry);
+    }
+    const int left = static_cast<int>(std::floor(lo_x)) - 2;
+    const int top = static_cast<int>(std::floor(lo_y)) - 2;
+    const int right = static_cast<int>(std::ceil(hi_x)) + 2;
+    const int bottom = static_cast<int>(std::ceil(hi_y)) + 2;
 
     // SDL turns in the picture's own format when it needs no scaling, else in ARGB8888; the
     // raster keeps that format so that drawing it blends exactly as a turning copy does.

@@ -81,7 +81,7 @@ void Pictures::clear() {
 void Pictures::begin_frame(long visit, std::vector<std::uint64_t>& released) {
     if (visit != visit_) {
         visit_ = visit;
-        visit_frames_ = 0;
+        visit_frames_ = 1;
         swept_ = false;
         return;
     }

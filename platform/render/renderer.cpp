@@ -150,6 +150,11 @@ void Renderer::set_layer_cache(bool on) {
     layer_->valid = false;
 }
 
+void Renderer::set_turned_rasters(bool on) {
+    turned_rasters_ = on;
+    if (!on) turned_->clear();
+}
+
 void Renderer::targets_lost() {
     if (layer_->texture) SDL_DestroyTexture(layer_->texture);
     layer_->texture = nullptr;
@@ -420,7 +425,7 @@ void Renderer::draw(const engine::DrawList& list) {
     SDL_GetRendererOutputSize(sdl_, &out_w, &out_h);
     const bool bars = std::lround(field_width * double{sx}) != out_w ||
                       std::lround(field_height * double{sy}) != out_h;
-    turn_from_rasters_ = software_ && sx == 1 && sy == 1;
+    turn_from_rasters_ = software_ && turned_rasters_ && sx == 1 && sy == 1;
 
     // How many commands from `from` on are as they were the frame before, and the frame
     // before that: only a layer settled for two frames is worth composing.
@@ -476,6 +481,8 @@ void Renderer::draw(const engine::DrawList& list) {
         }
     }
     for (std::size_t i = next; i < n; ++i) send(prepared_[i]);
+    // Only now: a block let go of earlier would have left this frame's copies without one.
+    text_->trim();
 }
 
 }  // namespace platform

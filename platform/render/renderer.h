@@ -48,6 +48,8 @@ class Renderer {
     // Drawing from the kept layer is on by default; off, every command is drawn every frame
     // (what tests compare the kept layer against).
     void set_layer_cache(bool on);
+    // Small turned sprites from kept rasters (software renderers only); on by default.
+    void set_turned_rasters(bool on);
     // The renderer lost its target textures (a device reset): the kept layer is made again.
     void targets_lost();
 
@@ -89,6 +91,7 @@ class Renderer {
     std::uint32_t target_format_;
     bool software_ = false;
     bool layer_cache_ = true;
+    bool turned_rasters_ = true;
     bool turn_from_rasters_ = false;  // this frame: software, at the field's own pixels
     int turned_count_ = 0;            // turned sprites in this frame
     long pictures_visit_ = -1;

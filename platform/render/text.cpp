@@ -121,6 +121,10 @@ TextCache::Block TextCache::block(const std::string& text, const engine::TextSty
     entries_.push_front({key, b});
     index_[key] = entries_.begin();
     bytes_ += static_cast<std::size_t>(b.w) * b.h * 4;
+    return b;
+}
+
+void TextCache::trim() {
     while (entries_.size() > capacity) {
         const Block& old = entries_.back().block;
         bytes_ -= static_cast<std::size_t>(old.w) * old.h * 4;
@@ -128,7 +132,6 @@ TextCache::Block TextCache::block(const std::string& text, const engine::TextSty
         index_.erase(entries_.back().key);
         entries_.pop_back();
     }
-    return b;
 }
 
 TextCache::Block TextCache::render(const std::string& text, int px, double wrap,

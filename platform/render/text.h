@@ -51,7 +51,10 @@ class TextCache {
         int w = 0, h = 0;
     };
     // nullptr texture when there is nothing to show (no font, empty text, render failure).
+    // The block stays until the next trim().
     Block block(const std::string& text, const engine::TextStyle& style);
+    // Lets go of the blocks least recently asked for beyond the capacity (after a frame).
+    void trim();
 
     // Lets go of every block; those drawn again are rendered at the new scale.
     void set_scale(double scale);

@@ -59,8 +59,9 @@ int main(int argc, char** argv) {
         SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* renderer =
-        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
-               : nullptr;
+        window
+            ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
+            : nullptr;
     if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer) {
         std::fprintf(stderr, "bare-sdl: %s\n", SDL_GetError());
@@ -104,8 +105,10 @@ int main(int argc, char** argv) {
         }
         next += frame_ms;
         const Uint64 now = SDL_GetTicks64();
-        if (next > now) SDL_Delay(static_cast<Uint32>(next - now));
-        else next = now;
+        if (next > now)
+            SDL_Delay(static_cast<Uint32>(next - now));
+        else
+            next = now;
     }
     for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
     SDL_DestroyRenderer(renderer);

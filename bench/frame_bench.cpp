@@ -60,8 +60,8 @@ BENCHMARK(overlaps_frame)
 // Renders the frames of `world` one after another, the simulation between them not timed, so
 // that what stays the same from frame to frame is drawn as the window draws it.
 template <class Frame>
-void render_frames(benchmark::State& state, platform::HeadlessPlatform& host,
-                   engine::World& world, Frame&& next_frame) {
+void render_frames(benchmark::State& state, platform::HeadlessPlatform& host, engine::World& world,
+                   Frame&& next_frame) {
     for (auto _ : state) {
         state.PauseTiming();
         next_frame();

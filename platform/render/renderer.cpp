@@ -162,6 +162,42 @@ void Renderer::targets_lost() {
     turned_->clear();
 }
 
+namespace {
+
+// Where a sprite draw lands: its rectangle before turning, and the box it can reach turned.
+struct Placed {
+    SDL_FRect dst{};
+    SDL_FPoint centre{};
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool turned = false;
+};
+
+Placed place(const engine::SpriteDraw& d, const engine::Sprite& s, double width, double height) {
+    // Local point u lands at (x, y) + rotate(angle, u * scale); a mirrored axis puts the
+    // rectangle on the other side of the origin, and SDL mirrors inside it before turning.
+    const double left = std::min(-s.origin_x * d.sx, (width - s.origin_x) * d.sx);
+    const double top = std::min(-s.origin_y * d.sy, (height - s.origin_y) * d.sy);
+    const double w = width * std::abs(d.sx), h = height * std::abs(d.sy);
+    Placed p;
+    p.dst = SDL_FRect{static_cast<float>(d.x + left), static_cast<float>(d.y + top),
+                      static_cast<float>(w), static_cast<float>(h)};
+    p.centre = SDL_FPoint{static_cast<float>(-left), static_cast<float>(-top)};
+    p.x0 = p.dst.x, p.y0 = p.dst.y, p.x1 = p.dst.x + w, p.y1 = p.dst.y + h;
+    p.turned = std::fmod(d.angle, 360.0) != 0;
+    if (p.turned) {
+        const double r = std::hypot(std::max(-left, w + left), std::max(-top, h + top));
+        p.x0 = d.x - r, p.y0 = d.y - r, p.x1 = d.x + r, p.y1 = d.y + r;
+    }
+    return p;
+}
+
+bool off_field(const Placed& p) {
+    return p.x1 < -seen_margin || p.y1 < -seen_margin || p.x0 > field_width + seen_margin ||
+           p.y0 > field_height + seen_margin;
+}
+
+}  // namespace
+
 void Renderer::prepare_sprite(const engine::SpriteDraw& d, Prepared& p) {
     const engine::Sprite* sprite = d.sprite;
     if (!sprite) {
@@ -171,9 +207,14 @@ void Renderer::prepare_sprite(const engine::SpriteDraw& d, Prepared& p) {
     if (d.alpha <= 0 || d.sx == 0 || d.sy == 0) return;
     const int frames = std::max(1, sprite->frames);
     const int frame = ((d.frame % frames) + frames) % frames;
+    double width = sprite->width, height = sprite->height;
+    // With its size in the table, a sprite off the field is known before its picture is needed.
+    if (width > 0 && height > 0 && off_field(place(d, *sprite, width, height))) {
+        ++stats_.off_field;
+        return;
+    }
 
     const Pictures::Picture* picture = nullptr;
-    double width = sprite->width, height = sprite->height;
     if (static_cast<std::size_t>(frame) < sprite->files.size()) {
         const int rw = std::max(1, static_cast<int>(std::lround(width * raster_scale_)));
         const int rh = std::max(1, static_cast<int>(std::lround(height * raster_scale_)));
@@ -206,40 +247,26 @@ void Renderer::prepare_sprite(const engine::SpriteDraw& d, Prepared& p) {
     }
     if (!p.texture) return;
 
-    // Local point u lands at (x, y) + rotate(angle, u * scale); a mirrored axis puts the
-    // rectangle on the other side of the origin, and SDL mirrors inside it before turning.
-    const double left = std::min(-sprite->origin_x * d.sx, (width - sprite->origin_x) * d.sx);
-    const double top = std::min(-sprite->origin_y * d.sy, (height - sprite->origin_y) * d.sy);
-    const double w = width * std::abs(d.sx), h = height * std::abs(d.sy);
-    p.dst = SDL_FRect{static_cast<float>(d.x + left), static_cast<float>(d.y + top),
-                      static_cast<float>(w), static_cast<float>(h)};
-    p.centre = SDL_FPoint{static_cast<float>(-left), static_cast<float>(-top)};
+    const Placed at = place(d, *sprite, width, height);
+    if (off_field(at)) {
+        p.texture = nullptr;
+        ++stats_.off_field;
+        return;
+    }
+    p.dst = at.dst;
+    p.centre = at.centre;
     int flip = SDL_FLIP_NONE;
     if (d.sx < 0) flip |= SDL_FLIP_HORIZONTAL;
     if (d.sy < 0) flip |= SDL_FLIP_VERTICAL;
     p.flip = static_cast<SDL_RendererFlip>(flip);
     // The engine turns counter-clockwise on screen, SDL clockwise.
     p.angle = -d.angle;
-
-    // The box the turned rectangle covers, for what the field sees of it.
-    double x0 = p.dst.x, y0 = p.dst.y, x1 = p.dst.x + w, y1 = p.dst.y + h;
-    const bool turned = std::fmod(d.angle, 360.0) != 0;
-    if (turned) {
-        const double r = std::hypot(std::max(-left, w + left), std::max(-top, h + top));
-        x0 = d.x - r, y0 = d.y - r, x1 = d.x + r, y1 = d.y + r;
-    }
-    if (x1 < -seen_margin || y1 < -seen_margin || x0 > field_width + seen_margin ||
-        y0 > field_height + seen_margin) {
-        p.texture = nullptr;
-        ++stats_.off_field;
-        return;
-    }
     p.kind = Prepared::Kind::sprite;
-    p.area = (std::min<double>(x1, field_width) - std::max(x0, 0.0)) *
-             (std::min<double>(y1, field_height) - std::max(y0, 0.0));
-    if (turned) ++turned_count_;
-    p.covers = picture && picture->opaque && p.texture != blank_ && p.mod.a == 255 && !turned &&
-               x0 <= 0 && y0 <= 0 && x1 >= field_width && y1 >= field_height;
+    p.area = (std::min<double>(at.x1, field_width) - std::max(at.x0, 0.0)) *
+             (std::min<double>(at.y1, field_height) - std::max(at.y0, 0.0));
+    if (at.turned) ++turned_count_;
+    p.covers = picture && picture->opaque && p.texture != blank_ && p.mod.a == 255 && !at.turned &&
+               at.x0 <= 0 && at.y0 <= 0 && at.x1 >= field_width && at.y1 >= field_height;
 }
 
 void Renderer::prepare_text(const engine::TextDraw& d, Prepared& p) {
@@ -375,13 +402,14 @@ void Renderer::compose_layer(const engine::DrawList& list, std::size_t from, std
         l.w = w;
         l.h = h;
         if (!l.texture) return;
+        // Copied pixel for pixel: the nearest texel is the one smoothing would give, sooner.
+        SDL_SetTextureScaleMode(l.texture, SDL_ScaleModeNearest);
     }
     if (SDL_SetRenderTarget(sdl_, l.texture) != 0) return;
     // The layer holds the field at the output's pixels, without the letterbox's offset.
     SDL_RenderSetScale(sdl_, sx, sy);
     if (!covered) {
-        SDL_SetRenderDrawColor(sdl_, list.background.r, list.background.g, list.background.b,
-                               255);
+        SDL_SetRenderDrawColor(sdl_, list.background.r, list.background.g, list.background.b, 255);
         SDL_RenderClear(sdl_);
     }
     for (std::size_t i = from; i < from + count; ++i) send(prepared_[i]);
@@ -475,8 +503,8 @@ void Renderer::draw(const engine::DrawList& list) {
         if (bars) {
             fill_background(list.background);
         } else {
-            SDL_SetRenderDrawColor(sdl_, list.background.r, list.background.g,
-                                   list.background.b, 255);
+            SDL_SetRenderDrawColor(sdl_, list.background.r, list.background.g, list.background.b,
+                                   255);
             SDL_RenderClear(sdl_);
         }
     }

@@ -60,10 +60,10 @@ class Renderer {
 
     // What the last draw did, for tests and benchmarks.
     struct FrameStats {
-        int drawn = 0;      // commands sent to SDL
-        int off_field = 0;  // left out: wholly outside the field
-        int covered = 0;    // left out: under an opaque picture filling the field
-        int kept = 0;       // stood for by the kept layer
+        int drawn = 0;          // commands sent to SDL
+        int off_field = 0;      // left out: wholly outside the field
+        int covered = 0;        // left out: under an opaque picture filling the field
+        int kept = 0;           // stood for by the kept layer
         bool composed = false;  // the kept layer was made this frame
         int turned_from_rasters = 0;
     };

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <utility>
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -36,7 +36,7 @@ TurnedRasters::Raster* TurnedRasters::make(SDL_Texture* texture, const Key& key,
     const double sn = std::sin(rad), cs = std::cos(rad);
     double lo_x = 1e9, lo_y = 1e9, hi_x = -1e9, hi_y = -1e9;
     for (const auto& [px, py] : {std::pair{0.0, 0.0}, std::pair{double(w), 0.0},
-                                std::pair{0.0, double(h)}, std::pair{double(w), double(h)}}) {
+                                 std::pair{0.0, double(h)}, std::pair{double(w), double(h)}}) {
         const double dx = px - centre.x, dy = py - centre.y;
         const double rx = cs * dx - sn * dy + centre.x, ry = sn * dx + cs * dy + centre.y;
         lo_x = std::min(lo_x, rx), hi_x = std::max(hi_x, rx);
@@ -105,8 +105,13 @@ bool TurnedRasters::draw(SDL_Texture* texture, std::uint64_t serial, const SDL_F
     const long steps = std::lround(turns / angle_step);
     const bool whole = static_cast<double>(steps) * angle_step == turns;
     if (whole_steps_only && !whole) return false;
-    const Key key{serial, w, h, steps, std::bit_cast<std::uint32_t>(centre.x),
-                  std::bit_cast<std::uint32_t>(centre.y), static_cast<int>(flip)};
+    const Key key{serial,
+                  w,
+                  h,
+                  steps,
+                  std::bit_cast<std::uint32_t>(centre.x),
+                  std::bit_cast<std::uint32_t>(centre.y),
+                  static_cast<int>(flip)};
     Raster* r = nullptr;
     if (auto it = rasters_.find(key); it != rasters_.end()) {
         r = &it->second;

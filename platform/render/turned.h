@@ -22,7 +22,7 @@ class TurnedRasters {
     static constexpr int max_side = 192;        // drawn pixels; larger pictures turn per copy
     static constexpr std::size_t budget = 16u << 20;
     // Turned sprites in one frame from which angles are rounded to steps.
-    static constexpr int many = 32;
+    static constexpr int many = 64;
 
     explicit TurnedRasters(SDL_Renderer* sdl) : sdl_(sdl) {}
     ~TurnedRasters();

@@ -16,6 +16,7 @@
 #include "engine/sprite.h"
 #include "pictures.h"
 #include "platform/render/renderer.h"
+#include "platform/render/turned.h"
 
 namespace {
 
@@ -41,9 +42,9 @@ std::string glow_svg(int w, int h) {
            "\"><defs><radialGradient id=\"g\" cx=\"50%\" cy=\"50%\" r=\"50%\">"
            "<stop offset=\"0%\" stop-color=\"#ffffff\" stop-opacity=\"1\"/>"
            "<stop offset=\"100%\" stop-color=\"#c0c0c0\" stop-opacity=\"0\"/>"
-           "</radialGradient></defs><rect width=\"" + ws + "\" height=\"" + hs +
-           "\" fill=\"url(#g)\"/><rect x=\"2\" y=\"2\" width=\"" + std::to_string(w / 3) +
-           "\" height=\"3\" fill=\"#ff0000\"/></svg>";
+           "</radialGradient></defs><rect width=\"" +
+           ws + "\" height=\"" + hs + "\" fill=\"url(#g)\"/><rect x=\"2\" y=\"2\" width=\"" +
+           std::to_string(w / 3) + "\" height=\"3\" fill=\"#ff0000\"/></svg>";
 }
 
 // A software canvas and a renderer drawing into it.
@@ -249,8 +250,8 @@ TEST_F(DrawingLess, WhatAnOpaqueFullFieldPictureHidesIsNotDrawn) {
     EXPECT_EQ(lean.renderer->last_frame().drawn, 2);
 
     // Faded, turned, or short of the field, the picture hides nothing.
-    for (auto [alpha, angle, x] : {std::tuple{0.99, 0.0, 0.0}, std::tuple{1.0, 0.5, 0.0},
-                                   std::tuple{1.0, 0.0, 2.0}}) {
+    for (auto [alpha, angle, x] :
+         {std::tuple{0.99, 0.0, 0.0}, std::tuple{1.0, 0.5, 0.0}, std::tuple{1.0, 0.0, 2.0}}) {
         engine::DrawList m = base_list(Rgb{0, 0, 90});
         m.sprite({&glow, 0, 300, 300, 2, 2, 0, 1});
         m.sprite({&sky, 0, x, 0, 1, 1, angle, alpha});
@@ -296,7 +297,7 @@ TEST_F(DrawingLess, TurnedRastersMatchTurningEachCopyAtWholeSteps) {
     rasters.renderer->set_layer_cache(false);
     copies.renderer->set_layer_cache(false);
     copies.renderer->set_turned_rasters(false);
-    const Turn turns[] = {{90, 1, 1, engine::white, 1},     {45, 1, 1, Rgb{255, 80, 0}, 0.8},
+    const Turn turns[] = {{90, 1, 1, engine::white, 1},      {45, 1, 1, Rgb{255, 80, 0}, 0.8},
                           {-30, 1.5, 1.5, engine::white, 1}, {3, -1, 1, Rgb{0, 200, 255}, 1},
                           {177, 1, -2, engine::white, 0.5},  {0.25, 2.3, 0.7, engine::white, 1},
                           {-720.5, 1, 1, engine::white, 1},  {359.75, 1.1, 1.1, engine::white, 1}};
@@ -322,15 +323,15 @@ TEST_F(DrawingLess, AnglesBetweenStepsAreRoundedOnlyWhenManyTurn) {
     Canvas rasters(dir.path()), copies(dir.path());
     ASSERT_TRUE(rasters.renderer && copies.renderer);
     copies.renderer->set_turned_rasters(false);
-    for (int count : {3, 64}) {
+    for (int count : {3, platform::TurnedRasters::many}) {
         engine::DrawList l = base_list(Rgb{30, 20, 70});
         for (int k = 0; k < count; ++k)
-            l.sprite({&dot, 0, 40.0 + 19 * (k % 64), 100.0 + 40 * (k / 64), 1, 1,
-                      10.1 + 7.3 * k, 1, engine::white});
+            l.sprite({&dot, 0, 40.0 + 19 * (k % 64), 100.0 + 40 * (k / 64), 1, 1, 10.1 + 7.3 * k, 1,
+                      engine::white});
         const pictures::Image a = rasters.draw(l);
         const pictures::Image b = copies.draw(l);
         const int from_rasters = rasters.renderer->last_frame().turned_from_rasters;
-        if (count < 32) {
+        if (count < platform::TurnedRasters::many) {
             EXPECT_EQ(from_rasters, 0);
             EXPECT_EQ(first_difference(a, b), "");
         } else {

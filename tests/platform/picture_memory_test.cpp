@@ -74,6 +74,13 @@ TEST_F(PictureMemory, NothingIsRasterisedBeforeItIsDrawn) {
     EXPECT_FALSE(holds("a.svg"));
     EXPECT_TRUE(holds("b.svg"));
     EXPECT_EQ(renderer->pictures().bytes(), 40u * 40 * 4);
+    // Drawn wholly off the field, turned or not, it is not drawn at all.
+    engine::DrawList l;
+    l.clear(engine::black);
+    l.sprite({&a, 0, -300, 100});
+    l.sprite({&a, 0, 640, 1000, 2, 2, 30});
+    renderer->draw(l);
+    EXPECT_FALSE(holds("a.svg"));
 }
 
 TEST_F(PictureMemory, PicturesTheRoomInPlayNoLongerDrawsAreLetGo) {

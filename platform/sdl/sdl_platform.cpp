@@ -13,7 +13,6 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 
 #include "platform/render/renderer.h"
@@ -82,7 +81,8 @@ struct SdlPlatform::State {
 
     // The audio device opens on a thread of its own, so the first frame does not wait for it;
     // until it is settled, music asked for waits and sounds are dropped.
-    std::thread audio_opener;
+    // An SDL thread, so that what SDL keeps per thread (its error text) goes with it.
+    SDL_Thread* audio_opener = nullptr;
     std::atomic<bool> audio_opened{false};
     bool audio_settled = false;
     std::optional<std::pair<std::string, bool>> pending_music;
@@ -121,13 +121,15 @@ void SdlPlatform::State::open_audio() {
 bool SdlPlatform::State::settle_audio() {
     if (audio_settled) return true;
     if (!audio_opened.load(std::memory_order_acquire)) return false;
-    audio_opener.join();
+    if (audio_opener) SDL_WaitThread(audio_opener, nullptr);
+    audio_opener = nullptr;
     audio_settled = true;
     return true;
 }
 
 void SdlPlatform::State::close_audio() {
-    if (audio_opener.joinable()) audio_opener.join();
+    if (audio_opener) SDL_WaitThread(audio_opener, nullptr);
+    audio_opener = nullptr;
     audio_settled = true;
     if (!audio) return;
     Mix_HaltMusic();
@@ -181,10 +183,19 @@ SdlPlatform::SdlPlatform(std::string asset_dir, std::string audio_dir)
     const Uint32 format = s_->software ? SDL_GetWindowPixelFormat(s_->window) : 0;
     s_->renderer = std::make_unique<Renderer>(s_->sdl_renderer, std::move(asset_dir), 1,
                                               format == SDL_PIXELFORMAT_UNKNOWN ? 0 : format);
-    s_->audio_opener = std::thread([state = s_.get()] {
-        state->open_audio();
-        state->audio_opened.store(true, std::memory_order_release);
-    });
+    s_->audio_opener = SDL_CreateThread(
+        [](void* data) {
+            auto* state = static_cast<State*>(data);
+            state->open_audio();
+            state->audio_opened.store(true, std::memory_order_release);
+            return 0;
+        },
+        "audio", s_.get());
+    // Without a thread the device opens here, before the first frame.
+    if (!s_->audio_opener) {
+        s_->open_audio();
+        s_->audio_opened.store(true, std::memory_order_release);
+    }
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -206,13 +217,26 @@ void release_everything(engine::Input& in) {
 
 }  // namespace
 
-bool SdlPlatform::poll(engine::Input& in) {
-    bool open = true;
-    if (!s_->audio_settled && s_->settle_audio() && s_->audio && s_->pending_music) {
+void SdlPlatform::start_pending_music() {
+    if (!s_->audio_settled && s_->settle_audio() && s_->pending_music) {
         const auto [track, loop] = *s_->pending_music;
         s_->pending_music.reset();
         play_music(track, loop);
     }
+}
+
+void SdlPlatform::wait_for_audio() {
+    if (s_->audio_opener) {
+        SDL_WaitThread(s_->audio_opener, nullptr);
+        s_->audio_opener = nullptr;
+    }
+    s_->audio_opened.store(true, std::memory_order_release);
+    start_pending_music();
+}
+
+bool SdlPlatform::poll(engine::Input& in) {
+    bool open = true;
+    start_pending_music();
     if (s_->release_input) {
         s_->release_input = false;
         release_everything(in);

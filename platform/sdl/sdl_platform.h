@@ -44,6 +44,10 @@ class SdlPlatform final : public engine::Audio, public engine::Dialogs, public e
     bool fullscreen() const;
     bool quit_requested() const { return quit_; }
 
+    // The audio device opens beside the first frames; until it is open (or known missing),
+    // music asked for waits and starts then, and sounds are dropped. This waits for it.
+    void wait_for_audio();
+
     void play_music(std::string_view track, bool loop) override;
     void play_sound(std::string_view name) override;
     void stop_all() override;
@@ -59,6 +63,7 @@ class SdlPlatform final : public engine::Audio, public engine::Dialogs, public e
 
   private:
     bool ask(DialogBox::Kind kind, std::string_view text);
+    void start_pending_music();
 
     struct State;
     std::unique_ptr<State> s_;

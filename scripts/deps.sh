@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs; only what is missing.
 # usage: deps.sh [GROUP...]   groups: play (build and run the game), bench (the benchmarks),
-# test (the suite with its validators, and the benchmarks), clang (the clang build of it all);
+# test (the suite with its validators, and the benchmarks), clang (the clang build of it all),
+# web (the browser build);
 # none given: all of them.
 set -euo pipefail
 
@@ -17,6 +18,9 @@ test=(
     xvfb xdotool python3 desktop-file-utils appstream
 )
 clang=("${test[@]}" clang)
+# The browser build: Debian's Emscripten, dpkg-source for the library sources it builds.
+web=(cmake ninja-build g++ pkg-config dpkg-dev emscripten libvorbis-dev libsimpleini-dev
+    fonts-wqy-microhei fonttools python3)
 
 groups=("$@")
 [ ${#groups[@]} -eq 0 ] && groups=(play bench test clang)
@@ -27,8 +31,9 @@ for g in "${groups[@]}"; do
         bench) packages+=("${bench[@]}") ;;
         test) packages+=("${test[@]}") ;;
         clang) packages+=("${clang[@]}") ;;
+        web) packages+=("${web[@]}") ;;
         *)
-            echo "deps.sh: unknown group '$g' (play, bench, test, clang)" >&2
+            echo "deps.sh: unknown group '$g' (play, bench, test, clang, web)" >&2
             exit 2
             ;;
     esac

@@ -1,0 +1,14 @@
+#pragma once
+// The browser drives the frames: one frame per tick at a fixed rate, none while the page is
+// hidden; the page's back gesture arrives as the back key.
+
+#include <functional>
+
+namespace platform {
+
+// Runs frame at hz from the browser's own loop until it returns false, then tells the page
+// the game has ended (web/index.html shows so). Never returns: the browser keeps the caller's
+// stack as it was, so what frame refers to there stays alive.
+[[noreturn]] void run_browser_loop(int hz, std::function<bool()> frame);
+
+}  // namespace platform

@@ -343,6 +343,9 @@ bool SdlPlatform::question(std::string_view text) {
 
 bool SdlPlatform::ask(DialogBox::Kind kind, std::string_view text) {
     DialogBox box(kind, std::string(text));
+#ifdef __EMSCRIPTEN__
+    const PageWaits waits;
+#endif
     run_dialog(s_->sdl_renderer, *s_->renderer, s_->shown, box, [this] { toggle_fullscreen(); });
     s_->release_input = true;
     return box.answer();

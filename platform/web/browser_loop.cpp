@@ -53,10 +53,19 @@ void push_key(Uint32 type) {
 
 [[noreturn]] void run_browser_loop(int hz, std::function<bool()> frame) {
     the_frame = std::move(frame);
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, on_visibility);
     // 1: the browser takes over from here, keeping the caller's stack.
     emscripten_set_main_loop(tick, hz, 1);
     __builtin_unreachable();
+}
+
+PageWaits::PageWaits() {
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "1");
+}
+
+PageWaits::~PageWaits() {
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
 }
 
 }  // namespace platform

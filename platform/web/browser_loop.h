@@ -11,4 +11,14 @@ namespace platform {
 // stack as it was, so what frame refers to there stays alive.
 [[noreturn]] void run_browser_loop(int hz, std::function<bool()> frame);
 
+// While one lives, SDL's waits (a dialog's) sleep and give the page its turn; outside, the
+// game's frames never wait, and SDL does not yield after every picture shown either.
+class PageWaits {
+  public:
+    PageWaits();
+    ~PageWaits();
+    PageWaits(const PageWaits&) = delete;
+    PageWaits& operator=(const PageWaits&) = delete;
+};
+
 }  // namespace platform

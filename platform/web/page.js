@@ -94,8 +94,10 @@ Module.postRun.push(function () {
 
   // The back gesture and the browser's back button: one history entry of our own stands in
   // front of the page, and going back from it is the phone's back key, which asks whether to
-  // leave; the entry is put back each time.
+  // leave; the entry is put back each time. A reload finds itself on that entry: it becomes
+  // the page's own, and a new one goes in front, so going back stays within this document.
   if (window.history && history.pushState) {
+    if (history.state && history.state.crystal) history.replaceState(null, '');
     history.pushState({ crystal: true }, '');
     window.addEventListener('popstate', function () {
       if (Module.crystalEnded) return;
@@ -105,13 +107,12 @@ Module.postRun.push(function () {
   }
 });
 
-// The game asked to end (the player chose to leave): what is saved is synced, and the page
-// goes back to where the player came from, or says the game has ended where there is none.
+// The game asked to end (the player chose to leave): once what is saved is synced, the page
+// says so (a page cannot close its own tab).
 Module.onGameEnded = function () {
   Module.crystalEnded = true;
   var done = Module.crystalSynced ? Module.crystalSynced() : Promise.resolve();
   done.then(function () {
     if (Module.onLeft) Module.onLeft();
-    if (window.history && history.length > 2) history.go(-2);
   });
 };

@@ -3,7 +3,8 @@
 // landscape, a tap leaves the splash, the title and the main menu, the tutorial's card starts
 // the level, the skin picker takes 猛男, a double tap uses its skill, the crystal is dragged up
 // the first room's road into the next room and off the road there, and after a reload the
-// progress is there: the skin bought before and the death just died.
+// progress is there: the skin bought before and the death just died. Last, the back gesture
+// asks whether to leave: 否 plays on, 是 ends the game.
 //
 // The game names each room it enters on the console (?trace_rooms=1), and the test waits for
 // those lines, not for pixels; values are read through the page's crystal_global.
@@ -313,6 +314,37 @@ try {
     fail(`after the reload the game read death=${kept.death} mengnan=${kept.mengnan}`);
   const text = await page.evaluate((f) => Module.FS.readFile(f, { encoding: 'utf8' }), saveFile);
   if (!/\[death\][^[]*death\s*=\s*1/.test(text)) fail(`the saved file reads:\n${text}`);
+  // The back gesture asks whether to leave, in the game's own dialog: the frames wait for
+  // the answer. 否 plays on; 是 saves and ends the game, and the page says so.
+  await tapInto(640, 560, 'room_titleroom', 15000);
+  await page.evaluate(() => {
+    window.crystalFrameCount = 0;
+    Module.postMainLoop = () => ++window.crystalFrameCount;
+  });
+  const frameCount = () => page.evaluate(() => window.crystalFrameCount);
+  async function asked() {
+    await page.evaluate(() => history.back());
+    let seen = await frameCount();
+    let still = 0;
+    await until(async () => {
+      await sleep(100);
+      const now = await frameCount();
+      still = now === seen ? still + 1 : 0;
+      seen = now;
+      return still >= 5;
+    }, 10000, 'the back gesture asked nothing: the frames went on');
+  }
+  await asked();
+  await shot('question');
+  const waiting = await frameCount();
+  await tap(760, 450);
+  await until(async () => (await frameCount()) > waiting + 10, 5000, '否 did not let the game go on');
+  if (last() !== 'room_titleroom') fail(`after 否 the game is in ${last()}`);
+  await asked();
+  await tap(520, 450);
+  await until(() => page.evaluate(() => !document.getElementById('left').hidden), 10000,
+    '是 did not end the game');
+  await shot('left');
   const errors = log.filter((l) => l.startsWith('page error'));
   if (errors.length) fail(errors.join('\n'));
 } catch (e) {

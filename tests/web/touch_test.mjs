@@ -128,7 +128,19 @@ async function until(ok, timeout, what) {
 const last = () => rooms[rooms.length - 1];
 const waitForRoom = (room, timeout) =>
   until(() => last() === room, timeout, `the game never entered ${room} (rooms: ${rooms.join(' ')})`);
-const global = (name) => page.evaluate((n) => Module.ccall('crystal_global', 'number', ['string'], [n]), name);
+// Looks into the page as no gesture (Playwright's own evaluate counts as one, and would let
+// the audio out by itself).
+async function look(expression) {
+  const r = await cdp.send('Runtime.evaluate', {
+    expression,
+    returnByValue: true,
+    awaitPromise: true,
+    userGesture: false,
+  });
+  if (r.exceptionDetails) throw new Failure(`${expression}: ${r.exceptionDetails.text}`);
+  return r.result.unserializableValue ? Number(r.result.unserializableValue) : r.result.value;
+}
+const global = (name) => look(`Module.ccall('crystal_global', 'number', ['string'], [${JSON.stringify(name)}])`);
 
 // Field coordinates (1280x720, letterboxed in the canvas) to page coordinates.
 async function toPage(x, y) {
@@ -205,9 +217,11 @@ const saveFile = '/libsdl/crystalroad/crystal-road/fx_fending.dll';
 async function measureFrames() {
   await page.evaluate(() => {
     window.crystalFrames = [];
+    window.crystalFrameStarts = [];
     let start = 0;
     Module.preMainLoop = () => {
       start = performance.now();
+      window.crystalFrameStarts.push(start);
     };
     Module.postMainLoop = () => window.crystalFrames.push(performance.now() - start);
   });
@@ -238,6 +252,7 @@ try {
   const [pw, ph] = await canvasSize();
   if (pw !== portrait.width * 3 || ph !== portrait.height * 3)
     fail(`upright, the canvas is ${pw}x${ph}, not the screen's ${portrait.width * 3}x${portrait.height * 3}`);
+  await shot('portrait');
   // Turned on its side, the canvas follows.
   await page.setViewportSize(landscape);
   await until(async () => {
@@ -247,7 +262,14 @@ try {
 
   // Splash, title, main menu (its map button 关卡), the level select's tutorial card.
   await tapInto(640, 560, 'room_titleroom', 15000);
+  // Phones keep the audio shut until a touch that counts as a gesture (a touchend, not the
+  // touchstart SDL listens to once); this Chromium lets it out at once, so it is shut here
+  // by hand, and the next tap must open it.
+  const audio = () => look('Module.SDL2.audioContext.state');
+  await look('Module.SDL2.audioContext.suspend()');
+  if ((await audio()) !== 'suspended') fail(`the audio would not stop: ${await audio()}`);
   await tapInto(640, 560, 'room_choose_choose', 10000);
+  await until(async () => (await audio()) === 'running', 5000, `after a tap the audio is ${await audio()}`);
   await tapInto(640, 338, 'room_choose', 10000);
   await tapInto(640, 420, 'room_level_beginning_1', 40000, 12000);
   await measureFrames();
@@ -284,14 +306,21 @@ try {
   if (last() !== 'room_level_beginning_2')
     fail(`the crystal did not reach the next room (rooms: ${rooms.join(' ')})`);
 
-  const frames = await page.evaluate(() => window.crystalFrames.slice());
+  const { frames, starts } = await page.evaluate(() => ({
+    frames: window.crystalFrames.slice(),
+    starts: window.crystalFrameStarts.slice(),
+  }));
   frames.sort((a, b) => a - b);
   const mean = frames.reduce((a, b) => a + b, 0) / frames.length;
+  const pace = (starts[starts.length - 1] - starts[0]) / (starts.length - 1);
   console.log(
     `frame cost over ${frames.length} frames: mean ${mean.toFixed(2)} ms, ` +
       `median ${frames[frames.length >> 1].toFixed(2)} ms, ` +
-      `95th percentile ${frames[Math.floor(frames.length * 0.95)].toFixed(2)} ms`,
+      `95th percentile ${frames[Math.floor(frames.length * 0.95)].toFixed(2)} ms; ` +
+      `a frame every ${pace.toFixed(1)} ms`,
   );
+  // The loop runs at the game's 30 Hz, give or take a busy machine's delays.
+  if (pace < 30 || pace > 45) fail(`the frames came every ${pace.toFixed(1)} ms, not every 33`);
 
   if ((await global('death')) !== deaths) fail('the crystal broke on its way up the first room');
   await sleep(300);

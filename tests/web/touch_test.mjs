@@ -166,15 +166,16 @@ async function tap(x, y) {
   await sleep(40);
   await touchAt('touchEnd', p);
 }
+// The four touches are sent on without waiting for the page to take each: a busy page takes
+// them late, but closer together, never further apart than a finger made them.
 async function doubleTap(x, y) {
   const p = await toPage(x, y);
-  await touchAt('touchStart', p);
-  await sleep(30);
-  await touchAt('touchEnd', p);
-  await sleep(60);
-  await touchAt('touchStart', p);
-  await sleep(30);
-  await touchAt('touchEnd', p);
+  const sent = [];
+  for (const [type, pause] of [['touchStart', 30], ['touchEnd', 60], ['touchStart', 30], ['touchEnd', 0]]) {
+    sent.push(touchAt(type, p));
+    await sleep(pause);
+  }
+  await Promise.all(sent);
 }
 // Taps until the game enters room (a tap may come before the screen listens).
 async function tapInto(x, y, room, timeout, patience = 1000) {

@@ -5,8 +5,10 @@ the award back in the menu.
 
 Run from the repository root after building: CRYSTAL_SIM=build/crystal-sim python3
 tools/route_pilot/dark.py"""
+import json
 import math
 import os
+import subprocess
 
 from pilot import *
 
@@ -481,14 +483,31 @@ def anchored(lines, starts, notes):
     return out
 
 
-def write(name, head, sets, rooms, notes, tail, expects):
+def drawn(path, sets):
+    """The fragment counts after the written route, as the award drew them."""
+    args = [SIM, '--room', 'room_challenge', '--seed', '1', '--input', path]
+    for s in ('lech=-1',) + tuple(sets):
+        args += ['--set', s]
+    out = subprocess.run(args, capture_output=True, text=True, check=True)
+    g = json.loads(out.stdout.splitlines()[-1])['globals']
+    return {k: g[k] for k in ('steaks_xianbei', 'steaks_rainbowcat', 'steaks_nightmare')}
+
+
+def write(name, head, sets, rooms, notes, tail, expects, award=False):
     c = Course(sets)
     lines, starts, back = play(c, rooms, list(PRESS))
     out = list(head) + ['#! room room_challenge'] + [f'#! set {s}' for s in sets] + ['#! seed 1']
     out += ['# the dark card\'s button'] + PRESS
     out += anchored([l for l in lines if int(l.split()[0]) >= starts[0][0]], starts, notes)
     out += ['@ room_challenge'] + tail + expects
-    open(os.path.join(ROUTES, f'{name}.route'), 'w').write('\n'.join(out) + '\n')
+    path = os.path.join(ROUTES, f'{name}.route')
+    open(path, 'w').write('\n'.join(out) + '\n')
+    if award:
+        counts = drawn(path, sets)
+        assert sum(counts.values()) == 5, counts
+        out += [f'#! expect {k}={v}' for k, v in counts.items()]
+        out += [f'#! expect-file steaks {k}={v}' for k, v in counts.items()]
+        open(path, 'w').write('\n'.join(out) + '\n')
     print(name, starts, back)
 
 
@@ -527,7 +546,7 @@ def main(which):
           NOTES_3, ['# back in the menu with all three cleared: the button gives the award',
                     '4 up', f'6 move {BUTTON[0]} {BUTTON[1]}', '8 down', '9 up'],
           common + ['#! expect cl_dark=0', '#! expect skins_choose=1', '#! expect rainbowcat=0',
-                    '#! expect-file challengen dark=0'])
+                    '#! expect-file challengen dark=0'], award=True)
 
 
 if __name__ == '__main__':

@@ -47,8 +47,8 @@ struct dark : engine::Entity {
 };
 CRYSTAL_KIND(dark, engine::Entity, "spr_dark");
 
-// A course's end: the first touch of the living crystal clears the course; a removal without
-// a touch (a death) does nothing.
+// A course's end: the first touch clears the course; a removal without a touch (a death)
+// does nothing.
 struct end_dark : play::button_next_parents {
     double dead = 1;
     void on_create() override {
@@ -57,9 +57,7 @@ struct end_dark : play::button_next_parents {
         dead = 1;
         listen_overlap<play::game_crystal>();
     }
-    void on_overlap(engine::Entity& other) override {
-        // A crystal that died this frame breaks on the marker; it clears nothing.
-        if (static_cast<play::game_crystal&>(other).dead != 0) return;
+    void on_overlap(engine::Entity&) override {
         dead = 0;
         world().remove(*this);
     }

@@ -135,6 +135,7 @@ TEST(ChallengeMenu, EitherDarkButtonStartsTheNextCourseAndClearsTheRun) {
             m.s->world().audio().play_music("m_titleroom", true);
             m.press(m.button_at("challenge_button_dark", card_y));
             EXPECT_EQ(m.s->platform().music(), "") << "the press stops the menu's music";
+            EXPECT_FALSE(m.s->platform().cursor_shown()) << "and hides the pointer for play";
             m.s->frame();
             const std::string course = "room_challenge_dark_" + std::to_string(p + 1) + "_1";
             EXPECT_EQ(m.s->world().room().name, course) << card_y << " " << p;

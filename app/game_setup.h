@@ -14,6 +14,12 @@ void load_assets(engine::Assets& assets, const std::string& asset_dir = data_dir
 // Points the progress store at the host's save directory and enters the first room (or `room`).
 void start_game(engine::World& world, const std::string& room = "");
 
+// Starts the game in `room` instead of its first room, as `--room` asks: the progress file is
+// read first. A room of a level starts a run of that level as the level select does (its code
+// in `lech`, the per-run values cleared), so deaths and restarts work. Throws
+// std::invalid_argument for a room the room order does not hold.
+void start_game_in_room(engine::World& world, const std::string& room);
+
 // The player leaves the game: the progress is written, death count first.
 void save_on_exit();
 

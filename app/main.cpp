@@ -4,6 +4,7 @@
 #include <iostream>
 #include <random>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "app/game_setup.h"
@@ -19,9 +20,27 @@ bool trace_rooms() {
     return v && std::string_view(v) == "1";
 }
 
+const char* usage =
+    "usage: crystal [--room NAME]\n"
+    "  --room NAME   start in room NAME instead of the title; a level's room starts a run of\n"
+    "                that level (crystal --room room_level_sky_1)\n";
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    std::string room;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--room" && i + 1 < argc) {
+            room = argv[++i];
+        } else if (a == "--help" || a == "-h") {
+            std::cout << usage;
+            return 0;
+        } else {
+            std::cerr << "crystal: unknown option '" << a << "'\n" << usage;
+            return 2;
+        }
+    }
     engine::Assets assets;
     try {
         app::load_assets(assets);
@@ -30,11 +49,19 @@ int main() {
         platform::show_fatal_error(std::string("水晶之路无法启动：\n") + e.what());
         return 1;
     }
+    // Checked before a window opens.
+    if (!room.empty() && !assets.rooms.find(room)) {
+        std::cerr << "crystal: --room: no room named '" << room << "'\n";
+        return 2;
+    }
     try {
         platform::SdlPlatform sdl(app::data_dirs().assets, app::data_dirs().audio);
         engine::World world(assets, sdl.host(), std::random_device{}());
         const bool trace = trace_rooms();
-        app::start_game(world);
+        if (room.empty())
+            app::start_game(world);
+        else
+            app::start_game_in_room(world, room);
         sdl.run([&] {
             if (!sdl.poll(world.input())) {
                 // The window was closed: the player leaves the game and nothing is lost.

@@ -86,9 +86,10 @@ void Entity::on_draw(DrawList& d) {
 
 void Entity::draw_self(DrawList& d) const {
     if (!sprite_) return;
-    int f = static_cast<int>(std::floor(frame));
-    f %= sprite_->frames;
-    if (f < 0) f += sprite_->frames;
+    // Wrapped while still a double: a frame far beyond the int range must not be converted.
+    double wrapped = std::isfinite(frame) ? std::fmod(std::floor(frame), sprite_->frames) : 0;
+    if (wrapped < 0) wrapped += sprite_->frames;
+    const int f = static_cast<int>(wrapped) % sprite_->frames;
     d.sprite(SpriteDraw{sprite_, f, x, y, sx, sy, angle, alpha, tint});
 }
 

@@ -82,10 +82,15 @@ std::vector<std::string_view> lines(std::string_view text) {
 }
 
 std::optional<std::string> read_file(const std::string& path) {
+    // A directory opens as an empty stream and a FIFO blocks until someone writes: neither is
+    // content.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream ss;
-    ss << in.rdbuf();
+    if (in.peek() != std::ifstream::traits_type::eof()) ss << in.rdbuf();
+    if (in.bad()) return std::nullopt;
     return ss.str();
 }
 

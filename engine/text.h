@@ -17,6 +17,7 @@ std::optional<double> parse_number(std::string_view s);
 std::optional<double> parse_number_strtod(std::string_view s);
 std::optional<long> parse_whole(std::string_view s);
 std::vector<std::string_view> lines(std::string_view text);
+// The whole of a regular file; nothing for a directory, a FIFO or a device.
 std::optional<std::string> read_file(const std::string& path);
 // Paths of the files in `dir` whose names end in `ending`, sorted; none when `dir` is missing.
 std::vector<std::string> files_with_ending(const std::string& dir, std::string_view ending);

@@ -49,7 +49,11 @@ bool apply_value(Entity& e, std::string_view name, std::string_view text) {
     }
     if (!num) return false;
     if (f->d) *f->d = *num;
-    if (f->i) *f->i = static_cast<int>(*num);
+    if (f->i) {
+        // Beyond the int range the conversion is undefined: such a value is a bad line.
+        if (!(*num > -2147483649.0 && *num < 2147483648.0)) return false;
+        *f->i = static_cast<int>(*num);
+    }
     if (f->b) *f->b = *num != 0;
     return true;
 }

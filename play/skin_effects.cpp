@@ -79,14 +79,17 @@ struct star_texiao_3 : star_spark {
 };
 CRYSTAL_KIND(star_texiao_3, engine::Entity, "spr_star_texiao_3");
 
-// The bubble around the crystal: it follows the crystal wherever it goes.
+// The bubble around the crystal: it follows the crystal wherever it goes, the player crystal
+// rather than a placed one when both stand in the room.
 struct paopao : engine::Entity {
     void on_create() override {
         frame_speed = 0;
         depth = -110;  // around the crystal, in front of it
     }
     void on_step() override {
-        if (game_crystal* c = world().first<game_crystal>()) {
+        game_crystal* c = world().first<game_crystal_mobile>();
+        if (!c) c = world().first<game_crystal>();
+        if (c) {
             x = c->x;
             y = c->y;
         }

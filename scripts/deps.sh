@@ -2,7 +2,9 @@
 # Installs the Debian packages a task needs; only what is missing.
 # usage: deps.sh [GROUP...]   groups: play (build and run the game), bench (the benchmarks),
 # web (the browser build), test (the suite with its validators, the browser build and its
-# browser, and the benchmarks), clang (the clang build of it all); none given: all of them.
+# browser, and the benchmarks), clang (the clang build of it all), fuzz (clang with its
+# sanitizer and libFuzzer runtimes: the clang test run and the fuzzers); none given: all of
+# them.
 set -euo pipefail
 
 play=(
@@ -22,9 +24,10 @@ test=(
     xvfb xdotool python3 desktop-file-utils appstream chromium
 )
 clang=("${test[@]}" clang)
+fuzz=("${clang[@]}" libclang-rt-dev)
 
 groups=("$@")
-[ ${#groups[@]} -eq 0 ] && groups=(play bench web test clang)
+[ ${#groups[@]} -eq 0 ] && groups=(play bench web test clang fuzz)
 packages=()
 for g in "${groups[@]}"; do
     case "$g" in
@@ -33,8 +36,9 @@ for g in "${groups[@]}"; do
         test) packages+=("${test[@]}") ;;
         clang) packages+=("${clang[@]}") ;;
         web) packages+=("${web[@]}") ;;
+        fuzz) packages+=("${fuzz[@]}") ;;
         *)
-            echo "deps.sh: unknown group '$g' (play, bench, web, test, clang)" >&2
+            echo "deps.sh: unknown group '$g' (play, bench, web, test, clang, fuzz)" >&2
             exit 2
             ;;
     esac
@@ -48,7 +52,7 @@ for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
 done
 browser_test=0
 for g in "${groups[@]}"; do
-    if [ "$g" = test ] || [ "$g" = clang ]; then browser_test=1; fi
+    case "$g" in test | clang | fuzz) browser_test=1 ;; esac
 done
 # Node and npm count wherever they come from: a node installed apart from Debian's brings its
 # own npm, and Debian's npm package would not install beside it.

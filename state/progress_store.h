@@ -1,27 +1,17 @@
 #pragma once
-// The progress file: the table of saved values and the store that loads and writes them.
+// The progress file on disk: the store that loads and writes it, safely.
 
 #include <cstddef>
 #include <filesystem>
-#include <span>
 #include <string>
-#include <string_view>
 
 #include "state/game_state.h"
+#include "state/progress_file.h"
 
 namespace state {
 
-inline constexpr std::string_view kProgressFileName = "fx_fending.dll";
-
-struct SavedKey {
-    std::string_view section;
-    std::string_view key;
-    double GameState::*member;
-    double missing;  // what Load gives when the key is absent or unreadable
-};
-
-// All saved keys in the order the file holds them.
-std::span<const SavedKey> saved_keys();
+// A progress file is a few kilobytes; anything far larger is not one, and is never read whole.
+inline constexpr std::size_t kMaxProgressFileBytes = 1 << 20;
 
 // Writes size bytes to fd; false on failure (errno says why). The store's only way to put
 // bytes on disk, so a test can make a write fail halfway.
@@ -30,12 +20,18 @@ bool write_all(int fd, const char* data, std::size_t size);
 
 // The progress file in one save directory. An empty directory keeps everything in memory:
 // nothing is read or written.
+//
+// A file that exists but cannot be read (no permission, not a regular file, far too large) or
+// that holds no INI at all is never written over: once Load has met one, the store keeps
+// progress in memory for the rest of the run and says so once. A file that read with lines
+// or values left out is copied to fx_fending.dll.bak before it is replaced.
 class ProgressStore {
   public:
     explicit ProgressStore(std::string save_dir = {}, ProgressWriter writer = write_all);
 
     bool memory_only() const { return dir_.empty(); }
     std::filesystem::path file_path() const { return dir_ / kProgressFileName; }
+    std::filesystem::path backup_path() const { return file_path().string() + ".bak"; }
 
     // Sets every saved value of gs from the file. Does nothing in memory-only mode, so values
     // set before start-up survive it.
@@ -49,12 +45,14 @@ class ProgressStore {
     bool death_save(const GameState& gs);
 
   private:
-    bool write_file(const std::string& text);
-    void report_write_failure(const std::string& why);
+    bool write(const GameState& gs, bool whole_state);
+    bool write_file(const std::filesystem::path& target, const std::string& text);
+    void report_memory_only(const std::string& why);
 
     std::filesystem::path dir_;
     ProgressWriter writer_;
-    bool write_failure_reported_ = false;
+    bool held_ = false;  // the file at start could not be read: it is never written over
+    bool memory_only_reported_ = false;
 };
 
 // The program's store, used by the three operations below. Until this is called the store

@@ -1,6 +1,8 @@
 // The crystal-sim command: its options, its help and its run.
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -38,7 +40,8 @@ usage: crystal-sim [--save-dir DIR] [--room NAME] [--set NAME=VALUE]... [--seed 
   --screenshot F:PNG  write a screenshot of frame F to PNG (repeatable)
 
 Input script: `FRAME EVENT [ARGS]`, frames counted from 0 (the first frame of the program
-or of --room), `#` starts a comment. Events:
+or of --room), `#` starts a comment; frame numbers and counts go up to 10000000.
+Events:
   move X Y          pointer to room coordinates X, Y
   glide X Y N       pointer moves in a straight line to X, Y, arriving N frames later
   down | up         left button pressed | released
@@ -156,9 +159,14 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                 ss << std::cin.rdbuf();
                 text = ss.str();
             } else {
-                auto t = engine::read_file(o.input);
-                if (!t) throw OptionError("--input: cannot read '" + o.input + "'");
-                text = *t;
+                // A pipe is a fine script (--input <(...)); a directory reads as nothing.
+                std::ifstream in(o.input, std::ios::binary);
+                std::error_code ec;
+                if (!in || std::filesystem::is_directory(o.input, ec))
+                    throw OptionError("--input: cannot read '" + o.input + "'");
+                std::ostringstream ss;
+                if (in.peek() != std::ifstream::traits_type::eof()) ss << in.rdbuf();
+                text = ss.str();
             }
             script = shifted(parse_script(text, o.input == "-" ? "script" : o.input), o.shift);
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 
 #include "app/game_setup.h"
@@ -15,6 +16,15 @@
 namespace sim {
 
 namespace {
+
+// Frame n frames after f, held at the last frame a long can count: scripts made in code are
+// not bounded as parsed ones are.
+long frames_after(long f, long n) {
+    long sum = 0;
+    if (__builtin_add_overflow(f, n, &sum))
+        return n > 0 ? std::numeric_limits<long>::max() : std::numeric_limits<long>::min();
+    return sum;
+}
 
 const engine::Assets& shared_assets() {
     static engine::Assets assets = [] {
@@ -215,7 +225,7 @@ void Sim::apply(const Event& e, long f) {
             break;
         case Type::holdkey:
             in.key_down(e.key);
-            key_releases_.emplace_back(f + e.n, e.key);
+            key_releases_.emplace_back(frames_after(f, e.n), e.key);
             break;
         case Type::answer:
             platform_->queue_answer(e.yes);

@@ -49,7 +49,9 @@ struct LineParser {
     }
     long count(std::string_view s) const {
         auto v = engine::parse_whole(s);
-        if (!v || *v < 1) fail("'" + std::string(s) + "' is not a frame count of 1 or more");
+        if (!v || *v < 1 || *v > kMaxScriptFrames)
+            fail("'" + std::string(s) + "' is not a frame count of 1 to " +
+                 std::to_string(kMaxScriptFrames));
         return *v;
     }
     engine::Key key(std::string_view s) const {
@@ -65,7 +67,9 @@ struct LineParser {
         s.where = source.where();
         if (w[1].starts_with('+')) {
             auto n = engine::parse_whole(w[1].substr(1));
-            if (!n || *n < 0) fail("'" + std::string(w[1]) + "' is not +FRAMES, 0 or more");
+            if (!n || *n < 0 || *n > kMaxScriptFrames)
+                fail("'" + std::string(w[1]) + "' is not +FRAMES, 0 to " +
+                     std::to_string(kMaxScriptFrames));
             s.start = Section::Start::after;
             s.offset = *n;
         } else {
@@ -78,7 +82,9 @@ struct LineParser {
 
     Event event() const {
         auto frame = engine::parse_whole(w[0]);
-        if (!frame || *frame < 0) fail("'" + std::string(w[0]) + "' is not a frame number");
+        if (!frame || *frame < 0 || *frame > kMaxScriptFrames)
+            fail("'" + std::string(w[0]) + "' is not a frame number of 0 to " +
+                 std::to_string(kMaxScriptFrames));
         if (w.size() < 2) fail("missing event after the frame number");
         const Form* form = nullptr;
         for (const Form& f : forms)

@@ -14,6 +14,10 @@
 
 namespace sim {
 
+// Frame numbers and counts go up to this (over 92 hours of play), so that every sum the
+// runner makes of them stays far inside a long.
+inline constexpr long kMaxScriptFrames = 10'000'000;
+
 // Where the frames of a stretch of a script count from.
 struct Section {
     enum class Start {

@@ -7,8 +7,12 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <optional>
+#include <string>
 
 #include "engine/sprite.h"
+#include "engine/text.h"
 #include "platform/render/text.h"
 
 namespace platform {
@@ -86,13 +90,17 @@ SDL_Texture* Renderer::picture(const std::string& file, int width, int height) {
     if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
     const std::string path = sprite_dir_ + file;
     SDL_Surface* surface = nullptr;
-    if (ends_with(file, ".svg")) {
-        if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
-            surface = IMG_LoadSizedSVG_RW(rw, width, height);
-            SDL_RWclose(rw);
-        }
-    } else {
-        surface = IMG_Load(path.c_str());
+    // The bytes are read here, from regular files only: SDL would block on a FIFO, and its SVG
+    // loader crashes when handed a directory.
+    const std::optional<std::string> bytes = engine::read_file(path);
+    if (!bytes) {
+        SDL_SetError("not a readable file");
+    } else if (bytes->size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        SDL_SetError("too large");
+    } else if (SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()))) {
+        surface =
+            ends_with(file, ".svg") ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_Load_RW(rw, 0);
+        SDL_RWclose(rw);
     }
     SDL_Texture* texture = nullptr;
     if (surface) {

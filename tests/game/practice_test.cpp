@@ -45,9 +45,10 @@ TEST_P(PracticeButton, LeadsToItsLevelsRoomAndAlwaysClearsTheCheckpointValues) {
     s->world().audio().play_music("m_beginning", true);
     auto& b = s->world().create<play::trymode_button>(640, 640);
     test::click(*s, b.x, b.y);
+    // Before the practice room starts, which may start a track of its own.
+    EXPECT_EQ(s->platform().music(), "") << "all audio stops";
     s->frame();
     EXPECT_EQ(s->world().room().name, c.room ? c.room : "room_test");
-    EXPECT_EQ(s->platform().music(), "") << "all audio stops";
     for (const char* v : {"save", "save_use", "save_tongji"})
         EXPECT_EQ(*state::g().find(v), 0) << v;
 }

@@ -18,67 +18,11 @@
 
 #include "state/game_state.h"
 #include "state/progress_store.h"
+#include "tests/state/progress_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using state::GameState;
-using state::ProgressStore;
-using state::SavedKey;
-
-std::string_view name_of(double GameState::*member) {
-    for (const auto& f : state::game_state_fields()) {
-        if (f.member == member) return f.name;
-    }
-    return {};
-}
-
-// A state whose saved values are all far from their defaults, to see Load replace them.
-GameState saved_values_set_to(double v) {
-    GameState gs;
-    for (const SavedKey& k : state::saved_keys()) gs.*k.member = v;
-    return gs;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
-
-class ProgressStoreTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "crystal_state_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    fs::path file() const { return dir_ / state::kProgressFileName; }
-    fs::path temp_file() const { return file().string() + ".tmp"; }
-
-    void write(std::string_view bytes) const {
-        std::ofstream out(file(), std::ios::binary);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    std::string read() const {
-        std::ifstream in(file(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    GameState load() const {
-        GameState gs = saved_values_set_to(77);
-        ProgressStore(dir_.string()).Load(gs);
-        return gs;
-    }
-
-    fs::path dir_;
-};
+using namespace progress_test;
 
 TEST_F(ProgressStoreTest, EverySavedValueComesBack) {
     GameState saved;
@@ -217,40 +161,6 @@ TEST_F(ProgressStoreTest, ValuesThatAreNotWholeInt32NumbersReadAsDefaults) {
             EXPECT_NE(lines[0].find("using 0"), std::string::npos) << lines[0];
             EXPECT_NE(lines[1].find("[settings] music"), std::string::npos) << lines[1];
             EXPECT_NE(lines[1].find("using 1"), std::string::npos) << lines[1];
-        }
-    }
-}
-
-TEST_F(ProgressStoreTest, FilesThatAreNotIniReadAsEmpty) {
-    // Binary junk reads as empty even where a valid-looking line hides inside it.
-    const char binary[] =
-        "\x7f"
-        "ELF\x02\x01\x01\0\0\0\n[death]\ndeath=4\n\xff\xfe";
-    const std::string cases[] = {
-        std::string(binary, sizeof binary - 1),
-        std::string("[death]\ndeath=4\n\xc3\x28\n"),  // broken UTF-8
-        std::string(4096, '\0'),
-    };
-    for (const std::string& bytes : cases) {
-        write(bytes);
-        testing::internal::CaptureStderr();
-        GameState gs = load();
-        EXPECT_EQ(lines_of(testing::internal::GetCapturedStderr()).size(), 1u);
-        for (const SavedKey& k : state::saved_keys()) EXPECT_EQ(gs.*k.member, k.missing) << k.key;
-
-        // The next save replaces the junk with a file that reads back.
-        gs.death = 8;
-        ASSERT_TRUE(ProgressStore(dir_.string()).Save(gs));
-        EXPECT_EQ(load().death, 8);
-    }
-}
-
-TEST_F(ProgressStoreTest, TextWithoutIniStructureIsHarmless) {
-    write("hello\nthis is = not\n= 3\n[\n]]]\n[death\ndeath = 2\n");
-    GameState gs = load();
-    for (const SavedKey& k : state::saved_keys()) {
-        if (k.member != &GameState::death) {
-            EXPECT_EQ(gs.*k.member, k.missing) << k.key;
         }
     }
 }

@@ -1,0 +1,343 @@
+#include "state/progress_file.h"
+
+// Only the narrow-character parser is used (the bytes are checked here), and its template
+// bodies are compiled into this file, so no SimpleIni library is linked.
+#define SI_NO_CONVERSION
+#define SI_IMPLEMENTATION
+#include <SimpleIni.h>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace state {
+namespace {
+
+constexpr std::array<SavedKey, 69> kSavedKeys{{
+    {"level", "beginning", &GameState::beginning, 0},
+    {"level", "origin", &GameState::origin, 0},
+    {"level", "memories", &GameState::memories, 0},
+    {"level", "story", &GameState::story, 0},
+    {"level", "neon", &GameState::neon, 0},
+    {"level", "ball", &GameState::ball, 0},
+    {"level", "sky", &GameState::sky, 0},
+    {"level", "starrysky", &GameState::starrysky, 0},
+    {"diamond", "beginning", &GameState::beginning_diamond, 0},
+    {"diamond", "origin", &GameState::origin_diamond, 0},
+    {"diamond", "memories", &GameState::memories_diamond, 0},
+    {"diamond", "story", &GameState::story_diamond, 0},
+    {"diamond", "neon", &GameState::neon_diamond, 0},
+    {"diamond", "ball", &GameState::ball_diamond, 0},
+    {"diamond", "sky", &GameState::sky_diamond, 0},
+    {"diamond", "starrysky", &GameState::starrysky_diamond, 0},
+    {"crown", "beginning", &GameState::beginning_crown, 0},
+    {"crown", "origin", &GameState::origin_crown, 0},
+    {"crown", "memories", &GameState::memories_crown, 0},
+    {"crown", "story", &GameState::story_crown, 0},
+    {"crown", "neon", &GameState::neon_crown, 0},
+    {"crown", "ball", &GameState::ball_crown, 0},
+    {"crown", "sky", &GameState::sky_crown, 0},
+    {"crown", "starrysky", &GameState::starrysky_crown, 0},
+    {"steaks", "steaks_xianbei", &GameState::steaks_xianbei, 0},
+    {"steaks", "steaks_rainbowcat", &GameState::steaks_rainbowcat, 0},
+    {"steaks", "steaks_nightmare", &GameState::steaks_nightmare, 0},
+    {"steaks", "steaks_cloud", &GameState::steaks_cloud, 0},
+    {"steaks", "steaks_star", &GameState::steaks_star, 0},
+    {"steaks", "steaks_origin", &GameState::steaks_origin, 0},
+    {"steaks", "steaks_ball", &GameState::steaks_ball, 0},
+    {"steaks", "steaks_story", &GameState::steaks_story, 0},
+    {"steaks", "steaks_sky", &GameState::steaks_sky, 0},
+    {"steaks", "steaks_starrysky", &GameState::steaks_starrysky, 0},
+    {"settings", "music", &GameState::music, 1},
+    {"settings", "sounds", &GameState::sounds, 1},
+    {"skinsn", "nightmare", &GameState::nightmare, 0},
+    {"skinsn", "rainbowcat", &GameState::rainbowcat, 0},
+    {"skinsn", "mengnan", &GameState::mengnan, 0},
+    {"skinsn", "cloud", &GameState::cloud, 0},
+    {"skinsn", "star", &GameState::star, 0},
+    {"achievementn", "beginning", &GameState::ac_beginning, 0},
+    {"achievementn", "origin", &GameState::ac_origin, 0},
+    {"achievementn", "memories", &GameState::ac_memories, 0},
+    {"achievementn", "story", &GameState::ac_story, 0},
+    {"achievementn", "neon", &GameState::ac_neon, 0},
+    {"achievementn", "ball", &GameState::ac_ball, 0},
+    {"achievementn", "sky", &GameState::ac_sky, 0},
+    {"achievementn", "starrysky", &GameState::ac_starrysky, 0},
+    {"achievementn", "beginning_diamond", &GameState::ac_beginning_diamond, 0},
+    {"achievementn", "origin_diamond", &GameState::ac_origin_diamond, 0},
+    {"achievementn", "memories_diamond", &GameState::ac_memories_diamond, 0},
+    {"achievementn", "story_diamond", &GameState::ac_story_diamond, 0},
+    {"achievementn", "neon_diamond", &GameState::ac_neon_diamond, 0},
+    {"achievementn", "ball_diamond", &GameState::ac_ball_diamond, 0},
+    {"achievementn", "sky_diamond", &GameState::ac_sky_diamond, 0},
+    {"achievementn", "starrysky_diamond", &GameState::ac_starrysky_diamond, 0},
+    {"achievementn", "beginning_crown", &GameState::ac_beginning_crown, 0},
+    {"achievementn", "origin_crown", &GameState::ac_origin_crown, 0},
+    {"achievementn", "memories_crown", &GameState::ac_memories_crown, 0},
+    {"achievementn", "story_crown", &GameState::ac_story_crown, 0},
+    {"achievementn", "neon_crown", &GameState::ac_neon_crown, 0},
+    {"achievementn", "ball_crown", &GameState::ac_ball_crown, 0},
+    {"achievementn", "sky_crown", &GameState::ac_sky_crown, 0},
+    {"achievementn", "starrysky_crown", &GameState::ac_starrysky_crown, 0},
+    {"challengen", "dark", &GameState::cl_dark, 0},
+    {"challengen", "speed", &GameState::cl_speed, 0},
+    {"challengen", "yaohuang", &GameState::cl_yaohuang, 0},
+    {"death", "death", &GameState::death, 0},
+}};
+
+bool iequals(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+bool is_table_section(std::string_view section) {
+    for (const SavedKey& k : kSavedKeys) {
+        if (iequals(k.section, section)) return true;
+    }
+    return false;
+}
+
+bool is_table_key(std::string_view section, std::string_view key) {
+    for (const SavedKey& k : kSavedKeys) {
+        if (k.section == section && iequals(k.key, key)) return true;
+    }
+    return false;
+}
+
+// Table sections, each once, in file order.
+std::vector<std::string_view> table_sections() {
+    std::vector<std::string_view> out;
+    for (const SavedKey& k : kSavedKeys) {
+        if (out.empty() || out.back() != k.section) out.push_back(k.section);
+    }
+    return out;
+}
+
+// Strict UTF-8 (no overlong forms, no surrogates) without control bytes other than tab: what
+// every INI reader takes as text.
+bool is_text(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            if ((c < 0x20 && c != '\t') || c == 0x7F) return false;
+            ++i;
+            continue;
+        }
+        std::size_t extra = 0;
+        unsigned lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            if (c == 0xE0) lo = 0xA0;
+            if (c == 0xED) hi = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            if (c == 0xF0) lo = 0x90;
+            if (c == 0xF4) hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (s.size() - i <= extra) return false;
+        for (std::size_t j = 1; j <= extra; ++j) {
+            const auto b = static_cast<unsigned char>(s[i + j]);
+            if (b < (j == 1 ? lo : 0x80) || b > (j == 1 ? hi : 0xBF)) return false;
+        }
+        i += extra + 1;
+    }
+    return true;
+}
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+struct Line {
+    enum class Type { nothing, header, entry, bad } type = Type::nothing;
+    std::string_view name, value;  // header: name; entry: key and value
+};
+
+// One line, without its line end. The forms are the ones that SimpleIni and other readers
+// (which also split keys at ':') read alike.
+Line read_line(std::string_view raw) {
+    const std::string_view s = trimmed(raw);
+    if (s.empty() || s.front() == ';' || s.front() == '#') return {};  // comments: any bytes
+    if (!is_text(s)) return {Line::Type::bad, {}, {}};
+    if (s.front() == '[') {
+        if (s.back() != ']') return {Line::Type::bad, {}, {}};
+        const std::string_view name = trimmed(s.substr(1, s.size() - 2));
+        if (name.empty() || name.find_first_of("[]") != std::string_view::npos)
+            return {Line::Type::bad, {}, {}};
+        return {Line::Type::header, name, {}};
+    }
+    const std::size_t eq = s.find('=');
+    if (eq == std::string_view::npos) return {Line::Type::bad, {}, {}};
+    const std::string_view key = trimmed(s.substr(0, eq));
+    if (key.empty() || key.find(':') != std::string_view::npos) return {Line::Type::bad, {}, {}};
+    return {Line::Type::entry, key, trimmed(s.substr(eq + 1))};
+}
+
+// Names are written only where reading the written line gives them back unchanged.
+bool writable_section(std::string_view name) {
+    const std::string line = "[" + std::string(name) + "]";
+    const Line l = read_line(line);
+    return l.type == Line::Type::header && l.name == name;
+}
+
+bool writable_entry(std::string_view key, std::string_view value) {
+    const std::string line = std::string(key) + " = " + std::string(value);
+    const Line l = read_line(line);
+    return l.type == Line::Type::entry && l.name == key && l.value == value;
+}
+
+}  // namespace
+
+// Case-insensitive, as ordinary INI readers match names.
+struct ProgressDoc::Ini : CSimpleIniA {};
+
+std::span<const SavedKey> saved_keys() {
+    return kSavedKeys;
+}
+
+Reading read_whole(std::string_view s, long long& out) {
+    std::string_view digits = s;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-'))
+        digits.remove_prefix(1);
+    if (digits.empty()) return Reading::not_whole;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return Reading::not_whole;
+    }
+    if (s.front() == '+') s.remove_prefix(1);
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    if (ec == std::errc::result_out_of_range) return Reading::out_of_range;
+    if (ec != std::errc{} || end != s.data() + s.size()) return Reading::not_whole;
+    if (out < std::numeric_limits<std::int32_t>::min() ||
+        out > std::numeric_limits<std::int32_t>::max()) {
+        return Reading::out_of_range;
+    }
+    return Reading::whole;
+}
+
+std::string whole_text(double value, double missing) {
+    if (std::isnan(value)) value = missing;
+    value = std::round(value);
+    constexpr double lo = std::numeric_limits<std::int32_t>::min();
+    constexpr double hi = std::numeric_limits<std::int32_t>::max();
+    if (value < lo) value = lo;
+    if (value > hi) value = hi;
+    return std::to_string(static_cast<long long>(value));
+}
+
+ProgressDoc::ProgressDoc() : ini_(std::make_unique<Ini>()) {}
+ProgressDoc::~ProgressDoc() = default;
+ProgressDoc::ProgressDoc(ProgressDoc&&) noexcept = default;
+ProgressDoc& ProgressDoc::operator=(ProgressDoc&&) noexcept = default;
+
+ProgressDoc ProgressDoc::parse(std::string_view bytes) {
+    ProgressDoc doc;
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    // SimpleIni is given only the lines that passed, rewritten plainly, so none of its own
+    // quirks (a header without ']' swallows the next line) can show.
+    std::string clean;
+    bool in_section = false;
+    int number = 0;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        std::size_t end = bytes.find_first_of("\r\n", at);
+        if (end == std::string_view::npos) end = bytes.size();
+        const std::string_view raw = bytes.substr(at, end - at);
+        // A line ends at "\r\n", "\n" or a lone "\r", as SimpleIni and text readers split.
+        at = end + (bytes.substr(end, 2) == "\r\n" ? 2 : 1);
+        ++number;
+        Line line = read_line(raw);
+        // Keys under a header that cannot be read belong to no section we can name, not to the
+        // section before it; keys above the first header belong to none at all.
+        if (line.type == Line::Type::bad && trimmed(raw).starts_with('[')) in_section = false;
+        if (line.type == Line::Type::entry && !in_section) line.type = Line::Type::bad;
+        switch (line.type) {
+            case Line::Type::nothing:
+                break;
+            case Line::Type::bad:
+                if (doc.dropped_++ == 0) doc.first_dropped_ = number;
+                break;
+            case Line::Type::header:
+                in_section = true;
+                ++doc.kept_;
+                clean.append("[").append(line.name).append("]\n");
+                break;
+            case Line::Type::entry:
+                ++doc.kept_;
+                clean.append(line.name).append(" = ").append(line.value).append("\n");
+                break;
+        }
+    }
+    // Fails only when memory runs out, which a file of at most the store's limit cannot cause.
+    doc.ini_->LoadData(clean.data(), clean.size());
+    return doc;
+}
+
+const char* ProgressDoc::value(std::string_view section, std::string_view key) const {
+    return ini_->GetValue(std::string(section).c_str(), std::string(key).c_str(), nullptr);
+}
+
+void ProgressDoc::set(std::string_view section, std::string_view key, std::string_view value) {
+    ini_->SetValue(std::string(section).c_str(), std::string(key).c_str(),
+                   std::string(value).c_str());
+}
+
+namespace {
+
+void render_keys(const CSimpleIniA& ini, const char* section, std::string& out) {
+    CSimpleIniA::TNamesDepend keys;
+    ini.GetAllKeys(section, keys);
+    keys.sort(CSimpleIniA::Entry::LoadOrder());
+    for (const CSimpleIniA::Entry& e : keys) {
+        const std::string_view key = e.pItem;
+        if (is_table_key(section, key)) continue;
+        const char* value = ini.GetValue(section, e.pItem, "");
+        if (!writable_entry(key, value)) continue;
+        out.append(key).append(" = ").append(value).append("\n");
+    }
+}
+
+}  // namespace
+
+std::string ProgressDoc::render() const {
+    std::string out;
+    for (std::string_view section : table_sections()) {
+        const std::string name(section);
+        if (ini_->GetSection(name.c_str()) == nullptr) continue;
+        out.append("[").append(name).append("]\n");
+        for (const SavedKey& k : kSavedKeys) {
+            if (k.section != section) continue;
+            const char* v = ini_->GetValue(name.c_str(), std::string(k.key).c_str(), nullptr);
+            if (v && writable_entry(k.key, v))
+                out.append(k.key).append(" = ").append(v).append("\n");
+        }
+        render_keys(*ini_, name.c_str(), out);
+        out.append("\n");
+    }
+    CSimpleIniA::TNamesDepend sections;
+    ini_->GetAllSections(sections);
+    sections.sort(CSimpleIniA::Entry::LoadOrder());
+    for (const CSimpleIniA::Entry& s : sections) {
+        if (is_table_section(s.pItem) || !writable_section(s.pItem)) continue;
+        out.append("[").append(s.pItem).append("]\n");
+        render_keys(*ini_, s.pItem, out);
+        out.append("\n");
+    }
+    return out;
+}
+
+}  // namespace state

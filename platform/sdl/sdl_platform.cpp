@@ -266,10 +266,12 @@ void SdlPlatform::present(const engine::DrawList& list) {
     s_->shown = list;
 }
 
-void SdlPlatform::run(const std::function<bool()>& frame) {
+void SdlPlatform::run(const std::function<bool()>& frame,
+                      [[maybe_unused]] const std::function<void()>& hidden) {
 #ifdef __EMSCRIPTEN__
     // The browser calls each frame itself and never gives the caller back.
-    run_browser_loop(frame_rate, [this, frame] { return !quit_ && frame() && !quit_; });
+    run_browser_loop(
+        frame_rate, [this, frame] { return !quit_ && frame() && !quit_; }, hidden);
 #endif
     FrameClock clock(frame_rate, max_catch_up);
     clock.start(now_ns());

@@ -10,6 +10,7 @@ namespace platform {
 namespace {
 
 std::function<bool()> the_frame;
+std::function<void()> on_hidden;
 
 bool page_hidden() {
     EmscriptenVisibilityChangeEvent v{};
@@ -19,10 +20,13 @@ bool page_hidden() {
 // A hidden page runs no frames: the game stands still, as a window does behind a dialog,
 // rather than crawling along at the once-a-second pace browsers give hidden timers.
 EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* v, void*) {
-    if (v->hidden)
+    if (!the_frame) return EM_FALSE;  // the game has ended
+    if (v->hidden) {
         emscripten_pause_main_loop();
-    else
+        if (on_hidden) on_hidden();
+    } else {
         emscripten_resume_main_loop();
+    }
     return EM_FALSE;
 }
 
@@ -51,8 +55,10 @@ void push_key(Uint32 type) {
 
 }  // namespace
 
-[[noreturn]] void run_browser_loop(int hz, std::function<bool()> frame) {
+[[noreturn]] void run_browser_loop(int hz, std::function<bool()> frame,
+                                   std::function<void()> hidden) {
     the_frame = std::move(frame);
+    on_hidden = std::move(hidden);
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, on_visibility);
     // 1: the browser takes over from here, keeping the caller's stack.

@@ -7,9 +7,11 @@
 namespace platform {
 
 // Runs frame at hz from the browser's own loop until it returns false, then tells the page
-// the game has ended (web/index.html shows so). Never returns: the browser keeps the caller's
-// stack as it was, so what frame refers to there stays alive.
-[[noreturn]] void run_browser_loop(int hz, std::function<bool()> frame);
+// the game has ended (web/index.html shows so); hidden (may be empty) runs each time the page
+// is put away. Never returns: the browser keeps the caller's stack as it was, so what frame
+// refers to there stays alive.
+[[noreturn]] void run_browser_loop(int hz, std::function<bool()> frame,
+                                   std::function<void()> hidden);
 
 // While one lives, SDL's waits (a dialog's) sleep and give the page its turn; outside, the
 // game's frames never wait, and SDL does not yield after every picture shown either.

@@ -3,8 +3,9 @@
 // landscape, a tap leaves the splash, the title and the main menu, the tutorial's card starts
 // the level, the skin picker takes 猛男, a double tap uses its skill, the crystal is dragged up
 // the first room's road into the next room and off the road there, and after a reload the
-// progress is there: the skin bought before and the death just died. Last, the back gesture
-// asks whether to leave: 否 plays on, 是 ends the game.
+// progress is there: the skin bought before and the death just died. Put away, the page
+// stands still and saves; last, the back gesture asks whether to leave: 否 plays on, 是 ends
+// the game.
 //
 // The game names each room it enters on the console (?trace_rooms=1), and the test waits for
 // those lines, not for pixels; values are read through the page's crystal_global.
@@ -344,16 +345,14 @@ try {
     fail(`after the reload the game read death=${kept.death} mengnan=${kept.mengnan}`);
   const text = await page.evaluate((f) => Module.FS.readFile(f, { encoding: 'utf8' }), saveFile);
   if (!/\[death\][^[]*death\s*=\s*1/.test(text)) fail(`the saved file reads:\n${text}`);
-  // The back gesture asks whether to leave, in the game's own dialog: the frames wait for
-  // the answer. 否 plays on; 是 saves and ends the game, and the page says so.
   await tapInto(640, 560, 'room_titleroom', 15000);
   await page.evaluate(() => {
     window.crystalFrameCount = 0;
     Module.postMainLoop = () => ++window.crystalFrameCount;
   });
-  const frameCount = () => page.evaluate(() => window.crystalFrameCount);
-  async function asked() {
-    await page.evaluate(() => history.back());
+  const frameCount = () => look('window.crystalFrameCount');
+  // Waits until no frame has run for half a second.
+  async function framesStop(what) {
     let seen = await frameCount();
     let still = 0;
     await until(async () => {
@@ -362,7 +361,34 @@ try {
       still = now === seen ? still + 1 : 0;
       seen = now;
       return still >= 5;
-    }, 10000, 'the back gesture asked nothing: the frames went on');
+    }, 10000, what);
+  }
+
+  // Put away (the page told it is hidden, as a phone's browser does), the game stands still,
+  // silent, and saves as if its window were closed; shown again, it plays on.
+  const savedAt = () => look(`Module.FS.stat(${JSON.stringify(saveFile)}).mtime.getTime()`);
+  const before_hiding = await savedAt();
+  await sleep(20);
+  const setHidden = (hidden) =>
+    look(`(() => {
+      for (const [name, value] of [['hidden', ${hidden}], ['visibilityState', ${hidden} ? 'hidden' : 'visible']])
+        Object.defineProperty(document, name, { configurable: true, get: () => value });
+      document.dispatchEvent(new Event('visibilitychange'));
+    })()`);
+  await setHidden(true);
+  await framesStop('a hidden page went on running frames');
+  if ((await audio()) !== 'suspended') fail(`a hidden page's audio is ${await audio()}`);
+  if ((await savedAt()) <= before_hiding) fail('putting the page away saved nothing');
+  const hiddenAt = await frameCount();
+  await setHidden(false);
+  await until(async () => (await frameCount()) > hiddenAt + 10, 5000, 'shown again, the game stood still');
+  await until(async () => (await audio()) === 'running', 5000, `shown again, the audio is ${await audio()}`);
+
+  // The back gesture asks whether to leave, in the game's own dialog: the frames wait for
+  // the answer. 否 plays on; 是 saves and ends the game, and the page says so.
+  async function asked() {
+    await page.evaluate(() => history.back());
+    await framesStop('the back gesture asked nothing: the frames went on');
   }
   await asked();
   await shot('question');

@@ -17,6 +17,13 @@ MazeItem MazeItem::unseen() const {
     return out;
 }
 
+MazeItem MazeItem::scaled(double h, double v) const {
+    MazeItem out = *this;
+    out.sx = h;
+    out.sy = v;
+    return out;
+}
+
 MazeItem MazeItem::while_no_diamond() const {
     MazeItem out = *this;
     out.until_diamond = true;

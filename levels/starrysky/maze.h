@@ -38,6 +38,7 @@ struct MazeItem {
     bool until_diamond = false;  // made only while the run has not taken the diamond
 
     MazeItem unseen() const;
+    MazeItem scaled(double h, double v) const;
     MazeItem while_no_diamond() const;
 };
 

@@ -44,10 +44,12 @@ const std::vector<MazeItem>& screen_1() {
         put<road>(760, 0, 0.8, 2.4),
         put<road>(840, 160, 2.4, 0.8),
         put<road_starrysky_3>(1000, 220, 0.8, 0.8),  // the lift, down into the right column
-        put<road>(1000, 400, 0.8, 2.4),
+        put<road>(960, 400, 1.2, 2.4),
         put<road>(880, 320, 1.2, 0.8),  // a ledge off the lift, with the needle
         put<road>(520, 560, 4.8, 0.8),
-        put<road>(520, 320, 0.8, 2.4),
+        // the locked column: its exit stands at its very top, so that no crystal touching it
+        // lands next to screen 3's way to screen 2
+        put<road>(520, 364, 0.8, 1.96),
         put<cloud>(360, 320, 1.6, 0.8),
         put<cloud>(820, 440, 0.8, 1.2),
         exit_to(3, 560, 360),
@@ -65,7 +67,7 @@ const std::vector<MazeItem>& screen_1() {
 const std::vector<MazeItem>& screen_2() {
     static const std::vector<MazeItem> s = {
         put<road>(360, 60, 2.4, 1),     put<road>(360, 260, 2.4, 1.4),
-        put<road>(360, 500, 6.8, 1.2),  put<bridge>(360, 80),
+        put<road>(360, 480, 6.8, 1.4),  put<bridge>(360, 80),
         put<bridge>(360, 360),          put<road>(800, 60, 2.4, 1),
         put<road>(880, 160, 0.8, 2.4),  put<cross>(700, 110, 1.2, 1.2),
         put<cloud>(600, 280, 2.8, 0.8), exit_to(0, 720, 600),
@@ -100,7 +102,8 @@ const std::vector<MazeItem>& screen_3() {
         put<road>(680, 640, 1.6, 0.8),
         exit_to(2, 560, 320),
         exit_to(0, 640, 520),
-        exit_to(6, 760, -19).unseen(),
+        // Narrow, so that a crystal touching it stands over the secret screen's column.
+        exit_to(6, 760, -19).scaled(0.3, 1).unseen(),
         bubble_exit_to(4, 400, 520),
         put<pickup>(880, 280),
         put<remover>(800, 680),

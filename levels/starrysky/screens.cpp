@@ -30,9 +30,11 @@ using remover = sky_paopao_destroy;
 // The hub: a column the whole height, and a short row to each of three screens.
 const std::vector<MazeItem>& screen_0() {
     static const std::vector<MazeItem> s = {
-        put<road>(600, 0, 0.8, 7.2),   put<road>(680, 0, 1.6, 0.8), put<road>(440, 280, 1.6, 0.8),
-        put<road>(680, 560, 1.6, 0.8), exit_to(1, 800, 40),         exit_to(2, 480, 320),
-        exit_to(3, 800, 600),
+        put<road>(600, 0, 0.8, 7.2),    // the column, with the entry point
+        put<road>(680, 0, 1.6, 0.8),    // to screen 1
+        put<road>(440, 280, 1.6, 0.8),  // to screen 2
+        put<road>(680, 560, 1.6, 0.8),  // to screen 3
+        exit_to(1, 800, 40),           exit_to(2, 480, 320), exit_to(3, 800, 600),
     };
     return s;
 }
@@ -66,12 +68,18 @@ const std::vector<MazeItem>& screen_1() {
 // by cloud. Key 1 hangs below the top row's far end.
 const std::vector<MazeItem>& screen_2() {
     static const std::vector<MazeItem> s = {
-        put<road>(360, 60, 2.4, 1),     put<road>(360, 260, 2.4, 1.4),
-        put<road>(360, 480, 6.8, 1.4),  put<bridge>(360, 80),
-        put<bridge>(360, 360),          put<road>(800, 60, 2.4, 1),
-        put<road>(880, 160, 0.8, 2.4),  put<cross>(700, 110, 1.2, 1.2),
-        put<cloud>(600, 280, 2.8, 0.8), exit_to(0, 720, 600),
-        bubble_exit_to(5, 720, 320),    put<key_starrysky_1>(920, 320),
+        put<road>(360, 60, 2.4, 1),     // the top row, up to the cross
+        put<road>(360, 260, 2.4, 1.4),  // the middle row, with screen 0's way in
+        put<road>(360, 480, 6.8, 1.4),  // the bottom row, with the bubbles' ways in
+        put<bridge>(360, 80),           // top to middle
+        put<bridge>(360, 360),          // middle to bottom
+        put<road>(800, 60, 2.4, 1),     // the top row past the cross
+        put<road>(880, 160, 0.8, 2.4),  // down to key 1
+        put<cross>(700, 110, 1.2, 1.2),
+        put<cloud>(600, 280, 2.8, 0.8),  // the middle row's cloud, to key 1 inside a bubble
+        exit_to(0, 720, 600),
+        bubble_exit_to(5, 720, 320),
+        put<key_starrysky_1>(920, 320),
         put<remover>(400, 320),
     };
     return s;
@@ -94,7 +102,7 @@ const std::vector<MazeItem>& screen_3() {
         put<road>(520, 280, 0.8, 0.6),
         put<cloud>(360, 320, 1.2, 0.8),
         put<cloud>(360, 400, 0.8, 1.6),
-        put<road_starrysky_5>(1160, 520),
+        put<road_starrysky_5>(1160, 420),
         put<road>(1080, 640, 1.2, 0.8),
         put<cloud>(840, 640, 2.4, 0.8),
         put<road>(600, 480, 0.8, 1.6),
@@ -119,12 +127,18 @@ const std::vector<MazeItem>& screen_3() {
 // between two needles; then over two crosses to the way out.
 const std::vector<MazeItem>& screen_4() {
     static const std::vector<MazeItem> s = {
-        put<road>(120, 480, 4, 0.8),    put<road>(120, 160, 4, 0.8),
-        put<road>(680, 160, 3.6, 0.8),  put<road>(960, 360, 1.6, 2),
-        put<cloud>(120, 240, 0.8, 2.4), put<road_starrysky_7>(440, 420),
-        put<cross>(600, 200),           put<road_starrysky_6>(1000, 280),
-        bubble_exit_to(1, 1020, 500),   put<key_starrysky_2>(420, 200),
-        put<remover>(160, 520),         put<remover>(160, 200),
+        put<road>(120, 480, 4, 0.8),       // the landing row
+        put<road>(120, 160, 4, 0.8),       // key 2's row
+        put<road>(680, 160, 3.6, 0.8),     // on past the first cross
+        put<road>(960, 320, 1.6, 2.4),     // the way out, below the fast cross
+        put<cloud>(120, 240, 0.8, 2.4),    // the way round, between two needles
+        put<road_starrysky_7>(440, 520),   // the way up
+        put<cross>(600, 200),              // on from key 2's row
+        put<road_starrysky_6>(1000, 280),  // down to the way out
+        bubble_exit_to(1, 1020, 500),
+        put<key_starrysky_2>(420, 200),
+        put<remover>(160, 520),
+        put<remover>(160, 200),
     };
     return s;
 }
@@ -133,9 +147,12 @@ const std::vector<MazeItem>& screen_4() {
 // the diamond, back down the other.
 std::vector<MazeItem> make_screen_5() {
     std::vector<MazeItem> s = {
-        put<road>(640, 280, 1.6, 0.8), put<road_starrysky_8>(720, 440),
-        put<road>(680, 640, 3.2, 0.8), put<road>(160, 640, 5.2, 0.8),
-        put<road>(880, 480, 1.2, 1.6), put<road>(160, 120, 0.8, 0.8),
+        put<road>(640, 280, 1.6, 0.8),  // the landing
+        put<road_starrysky_8>(720, 320),
+        put<road>(680, 640, 3.2, 0.8),  // the bottom row, under the travelling cross
+        put<road>(160, 640, 5.2, 0.8),  // and on to the trails
+        put<road>(880, 480, 1.2, 1.6),  // the way out
+        put<road>(160, 120, 0.8, 0.8),  // the diamond's corner
     };
     auto trail = [&](double x, double y) { s.push_back(put<crumbling>(x, y, 0.4, 0.4)); };
     // up from the bottom row, a step right, up, a step back, up to the diamond's corner

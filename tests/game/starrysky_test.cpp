@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_setup.h"
 #include "engine/error.h"
 #include "levels/starrysky/maze.h"
 #include "play/crystal.h"
@@ -439,6 +440,38 @@ TEST_F(Starrysky, TheHiddenExitIsNotDrawnAndLeadsToTheSecretScreen) {
     EXPECT_EQ(count("suipian_starrysky"), 1);
     EXPECT_EQ(count("button_end_starrysky"), 1);
     EXPECT_EQ(count("starrysky_design"), 1);
+}
+
+// `--room room_level_starrysky_1` starts a run of the level as a card would, so a death's
+// restart leads back to its approach room and the maze starts again on screen 0.
+TEST_F(Starrysky, EnteringByTheFirstRoomStartsARunThatRestartsInTheApproach) {
+    dir.write("[level]\nstarrysky = 1\n");
+    s = std::make_unique<sim::Sim>(test::options(dir));
+    g().lech = 1;
+    g().diamond_get = 1;
+    g().fuhuo = 3;
+    app::start_game_in_room(w(), "room_level_starrysky_1");
+    frames(1);
+    EXPECT_EQ(w().room().name, "room_level_starrysky_1");
+    EXPECT_EQ(g().lech, 8);
+    EXPECT_EQ(g().diamond_get, 0);
+    EXPECT_EQ(g().fuhuo, 0);
+    EXPECT_EQ(g().starrysky, 1) << "the progress file was read";
+    // into the maze, onto screen 2, and off its road
+    w().goto_next_room();
+    frames(4);
+    ASSERT_EQ(w().room().name, "room_level_starrysky_2");
+    put(800, 40);
+    frames(3);
+    put(1200, 700);
+    frames(80);
+    auto* restart = test::first(*s, "restart_button");
+    ASSERT_NE(restart, nullptr);
+    test::click(*s, restart->x, restart->y);
+    frames(3);
+    EXPECT_EQ(w().room().name, "room_level_starrysky_1");
+    EXPECT_EQ(g().lech, 8);
+    EXPECT_EQ(g().paopao, 0);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// Text blocks for the renderer: the font found through fontconfig, laid out and cached as textures.
+// Text blocks for the renderer: the font find_font() gives, laid out and cached as textures.
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "engine/draw.h"
+#include "platform/render/font_lookup.h"
 
 namespace platform {
 
@@ -28,14 +29,6 @@ inline double align_fraction(engine::Align a) {
     }
     return 0;
 }
-
-// The font file fontconfig chose and whether it is the one asked for.
-struct FontFile {
-    std::string file;
-    int index = 0;
-    std::string family;
-    bool wanted = false;
-};
 
 class TextCache {
   public:

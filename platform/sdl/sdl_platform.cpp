@@ -19,6 +19,9 @@
 #include "platform/sdl/dialog_loop.h"
 #include "platform/sdl/frame_clock.h"
 #include "platform/sdl/touch.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser_loop.h"
+#endif
 
 namespace platform {
 namespace {
@@ -353,7 +356,13 @@ std::size_t SdlPlatform::texture_bytes() const {
     return s_->renderer->texture_bytes();
 }
 
-void SdlPlatform::run(const std::function<bool()>& frame) {
+void SdlPlatform::run(const std::function<bool()>& frame,
+                      [[maybe_unused]] const std::function<void()>& hidden) {
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame itself and never gives the caller back.
+    run_browser_loop(
+        frame_rate, [this, frame] { return !quit_ && frame() && !quit_; }, hidden);
+#endif
     FrameClock clock(frame_rate, max_catch_up);
     clock.start(now_ns());
     while (!quit_ && frame() && !quit_) {
@@ -435,6 +444,9 @@ bool SdlPlatform::question(std::string_view text) {
 
 bool SdlPlatform::ask(DialogBox::Kind kind, std::string_view text) {
     DialogBox box(kind, std::string(text));
+#ifdef __EMSCRIPTEN__
+    const PageWaits waits;
+#endif
     run_dialog(s_->sdl_renderer, *s_->renderer, s_->shown, box, [this] { toggle_fullscreen(); });
     s_->release_input = true;
     s_->redraw = true;

@@ -14,13 +14,15 @@ namespace platform {
 TextCache::TextCache(SDL_Renderer* sdl, double scale) : sdl_(sdl), scale_(scale) {
     ttf_ready_ = TTF_Init() == 0;
     if (!ttf_ready_) std::fprintf(stderr, "text: cannot start SDL_ttf: %s\n", TTF_GetError());
-    // Fontconfig takes a while to read its configuration: it does so while the first frames
-    // show, which need no text.
+        // Fontconfig takes a while to read its configuration: it does so while the first frames
+        // show, which need no text.
+#ifndef __EMSCRIPTEN__
     // Where there are no threads (a browser), it is done when first needed instead.
     try {
         if (ttf_ready_) lookup_ = std::async(std::launch::async, find_font);
     } catch (const std::system_error&) {
     }
+#endif
 }
 
 void TextCache::clear() {

@@ -1,11 +1,22 @@
 #include "platform/render/turned.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace platform {
+namespace {
+
+// The float's exact bits, for a key that tells apart what compares equal (0 and -0 aside).
+std::uint32_t bits(float f) {
+    std::uint32_t u = 0;
+    static_assert(sizeof u == sizeof f);
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+}  // namespace
 
 TurnedRasters::~TurnedRasters() {
     clear();
@@ -105,13 +116,7 @@ bool TurnedRasters::draw(SDL_Texture* texture, std::uint64_t serial, const SDL_F
     const long steps = std::lround(turns / angle_step);
     const bool whole = static_cast<double>(steps) * angle_step == turns;
     if (whole_steps_only && !whole) return false;
-    const Key key{serial,
-                  w,
-                  h,
-                  steps,
-                  std::bit_cast<std::uint32_t>(centre.x),
-                  std::bit_cast<std::uint32_t>(centre.y),
-                  static_cast<int>(flip)};
+    const Key key{serial, w, h, steps, bits(centre.x), bits(centre.y), static_cast<int>(flip)};
     Raster* r = nullptr;
     if (auto it = rasters_.find(key); it != rasters_.end()) {
         r = &it->second;

@@ -186,6 +186,7 @@ SdlPlatform::SdlPlatform(std::string asset_dir, std::string audio_dir)
     const Uint32 format = s_->software ? SDL_GetWindowPixelFormat(s_->window) : 0;
     s_->renderer = std::make_unique<Renderer>(s_->sdl_renderer, std::move(asset_dir), 1,
                                               format == SDL_PIXELFORMAT_UNKNOWN ? 0 : format);
+#ifndef __EMSCRIPTEN__
     s_->audio_opener = SDL_CreateThread(
         [](void* data) {
             auto* state = static_cast<State*>(data);
@@ -194,7 +195,8 @@ SdlPlatform::SdlPlatform(std::string asset_dir, std::string audio_dir)
             return 0;
         },
         "audio", s_.get());
-    // Without a thread the device opens here, before the first frame.
+#endif
+    // Without a thread (a browser has none here) the device opens now, before the first frame.
     if (!s_->audio_opener) {
         s_->open_audio();
         s_->audio_opened.store(true, std::memory_order_release);

@@ -258,6 +258,7 @@ void SdlPlatform::run(const std::function<bool()>& frame) {
     FrameClock clock(frame_rate, max_catch_up);
     clock.start(now_ns());
     while (!quit_ && frame() && !quit_) {
+        clock.set_rate(rate_);
         const std::int64_t wait = clock.frame_done(now_ns());
         if (wait > 0) SDL_Delay(static_cast<Uint32>((wait + 999'999) / 1'000'000));
     }

@@ -15,7 +15,7 @@ namespace platform {
 
 class SdlPlatform final : public engine::Audio, public engine::Dialogs, public engine::System {
   public:
-    static constexpr int frame_rate = 30;
+    static constexpr int frame_rate = 30;  // until set_frame_rate says otherwise
     // After a stall (a dialog, a dragged window) at most this many frames run back to back.
     static constexpr int max_catch_up = 3;
 
@@ -33,8 +33,12 @@ class SdlPlatform final : public engine::Audio, public engine::Dialogs, public e
     bool poll(engine::Input& input);
     // Draws the list and shows it.
     void present(const engine::DrawList& list);
-    // Calls frame at frame_rate, sleeping in between, until it returns false or quit() was asked.
+    // Calls frame at the frame rate, sleeping in between, until it returns false or quit()
+    // was asked.
     void run(const std::function<bool()>& frame);
+    // The rate for the frame that has just run and the frames after it (a room of its own
+    // pace has come).
+    void set_frame_rate(int hz) { rate_ = hz; }
 
     void toggle_fullscreen();
     bool fullscreen() const;
@@ -58,6 +62,7 @@ class SdlPlatform final : public engine::Audio, public engine::Dialogs, public e
 
     struct State;
     std::unique_ptr<State> s_;
+    int rate_ = frame_rate;
     bool quit_ = false;
 };
 

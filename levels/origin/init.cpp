@@ -57,7 +57,6 @@ std::vector<Action> origin_ladder() {
             make<origin_kaiguan>(520, 480)};
 }
 
-
 // The swaying stack: three travelling pieces between the top and the bottom row.
 struct origin_init_1 : origin_init {
     origin_init_1()

@@ -96,14 +96,16 @@ class Piece:
 
 
 class Field:
-    """Pieces of the road kinds per frame, from dumps listing them (--entities road)."""
+    """Pieces of the road kinds per frame, from dumps listing them (--entities road, and
+    road_cloud for cloud road, which counts only in the frames with a bubble)."""
 
-    def __init__(self, dumps, roads=('road',), clouds=()):
+    def __init__(self, dumps, clouds=()):
         self.frames = {}
         for d in dumps:
+            bubble = d['globals'].get('paopao') == 1
             self.frames[d['frame']] = [Piece(e) for e in d.get('entities', [])
-                                       if e['kind'] in KIND_SPRITE and e['kind'] not in clouds
-                                       and not e.get('frozen')]
+                                       if e['kind'] in KIND_SPRITE and not e.get('frozen')
+                                       and (bubble or e['kind'] not in clouds)]
 
     def pieces(self, f, kind=None):
         return [p for p in self.frames.get(f, []) if kind is None or p.kind == kind]

@@ -23,7 +23,8 @@ bool trace_rooms() {
 const char* usage =
     "usage: crystal [--room NAME]\n"
     "  --room NAME   start in room NAME instead of the title; a level's room starts a run of\n"
-    "                that level (crystal --room room_level_sky_1)\n";
+    "                that level (crystal --room room_level_sky_1,\n"
+    "                crystal --room room_level_starrysky_1)\n";
 
 }  // namespace
 

@@ -65,7 +65,8 @@ struct ForcedSkin {
 };
 
 TEST_F(SpeedCourse, EachCourseIsPlayedInItsOwnSkinWhateverThePlayerOwnsOrChose) {
-    for (const ForcedSkin& c : {ForcedSkin{"room_challenge_speed_2_1", 2, "spr_skins_nightmare"},
+    for (const ForcedSkin& c : {ForcedSkin{"room_challenge_speed_1_1", 5, "spr_skins_star"},
+                                ForcedSkin{"room_challenge_speed_2_1", 2, "spr_skins_nightmare"},
                                 ForcedSkin{"room_challenge_speed_3_1", 0, "spr_game_crystal"}}) {
         // Owns no skin, chose the mengnan, and comes from a dark run in easy mode.
         start(c.room, {{"skins_choose", 3}, {"dark", 1}, {"easy", 1}, {"m_kaiguan", 4}});
@@ -79,9 +80,11 @@ TEST_F(SpeedCourse, EachCourseIsPlayedInItsOwnSkinWhateverThePlayerOwnsOrChose) 
         EXPECT_EQ(test::count(*s, "dark"), 0) << "no darkness: " << c.room;
     }
     EXPECT_EQ(state::g().m_kaiguan, 4) << "course 3 leaves the switch phase alone";
-    start("room_challenge_speed_2_1", {{"m_kaiguan", 4}});
-    s->frame();
-    EXPECT_EQ(state::g().m_kaiguan, 0) << "course 2 starts in the opening";
+    for (const char* room : {"room_challenge_speed_1_1", "room_challenge_speed_2_1"}) {
+        start(room, {{"m_kaiguan", 4}});
+        s->frame();
+        EXPECT_EQ(state::g().m_kaiguan, 0) << room;
+    }
 }
 
 struct DeathCase {
@@ -217,6 +220,104 @@ TEST_F(Switches, NoPhaseOffersACheckpointSoADeathOnlyLeadsBackToTheMenu) {
         EXPECT_EQ(restart->x, 640) << "the single button, centred";
         EXPECT_EQ(state::g().cl_speed, 1) << phase;
     }
+}
+
+// Course 1's maze room, on the screen a test builds as an exit would.
+struct Maze : SpeedCourse {
+    void start_maze(Sets sets = {}) {
+        start("room_challenge_speed_1_2", std::move(sets));
+        s->run_until(4);
+    }
+    void build(int n) {
+        state::g().starrysky_road = n;
+        test::first(*s, "challenge_speed_1")->timers[1] = 1;
+        s->run_until(s->frame_number() + 1);
+    }
+    bool covers(const char* kind, double x, double y) {
+        for (engine::Entity* e : all(kind))
+            if (w().contains_point(*e, x, y)) return true;
+        return false;
+    }
+    engine::Entity* at(const char* kind, double x, double y) {
+        for (engine::Entity* e : all(kind))
+            if (e->x == x && e->y == y) return e;
+        return nullptr;
+    }
+};
+
+TEST_F(Maze, EveryScreenIsLeftByTheCoursesOwnExitsWhichMoveItsOwnMaze) {
+    start_maze();
+    w().remove_all<play::game_crystal>();
+    for (int n = 0; n <= 5; ++n) {
+        build(n);
+        EXPECT_GT(test::count(*s, "next_speed") + test::count(*s, "next_speed_paopao"), 0) << n;
+        EXPECT_EQ(test::count(*s, "next_starrysky") + test::count(*s, "next_starrysky_paopao"), 0)
+            << n;
+    }
+    start_maze();
+    EXPECT_EQ(state::g().starrysky_road, 0);
+    put_crystal(800, 40);  // screen 0's exit to screen 1
+    s->run_until(s->frame_number() + 2);
+    EXPECT_EQ(state::g().starrysky_road, 1);
+    EXPECT_EQ(test::count(*s, "road_starrysky_3"), 1) << "screen 1 is built";
+}
+
+TEST_F(Maze, ScreenThreesTopRowIsBrokenByCloudBetweenTheEndAndTheLocks) {
+    start_maze();
+    w().remove_all<play::game_crystal>();
+    build(3);
+    auto* end_piece = at("road_starrysky_1", 720, 40);
+    auto* cloud = at("road_starrysky_cloud_1", 800, 40);
+    auto* row = at("road_starrysky_1", 880, 40);
+    ASSERT_NE(end_piece, nullptr);
+    ASSERT_NE(cloud, nullptr);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(end_piece->sx, 0.8);
+    EXPECT_EQ(cloud->sx, 0.8);
+    EXPECT_EQ(row->sx, 3.2);
+    for (double x : {805.0, 840.0, 875.0})
+        EXPECT_FALSE(covers("road", x, 80)) << "only cloud between the end and the row at " << x;
+    EXPECT_TRUE(covers("road", 1150, 80)) << "the row reaches the column's top";
+    EXPECT_NE(at("lock_starrysky_2", 1080, 80), nullptr);
+    EXPECT_NE(at("lock_starrysky_2", 1240, 80), nullptr);
+    EXPECT_EQ(test::count(*s, "lock_starrysky_2"), 2);
+    EXPECT_NE(at("sky_paopao_destroy", 960, 80), nullptr);
+    EXPECT_NE(at("sky_paopao_destroy", 400, 680), nullptr);
+    EXPECT_EQ(test::count(*s, "sky_paopao_destroy"), 2);
+    EXPECT_NE(at("end_speed", 760, 80), nullptr);
+    EXPECT_EQ(test::count(*s, "button_end_starrysky"), 0);
+    for (engine::Entity* e : all("next_speed"))
+        EXPECT_NE(test::field(*e, "chuansong"), 6) << "no way to the secret screen";
+}
+
+TEST_F(Maze, TheCloudOnTheTopRowHoldsTheCrystalOnlyInsideABubble) {
+    for (double bubble : {0.0, 1.0}) {
+        start_maze();
+        build(3);
+        state::g().paopao = bubble;
+        put_crystal(840, 80);
+        s->run_until(s->frame_number() + 3);
+        EXPECT_EQ(test::field(*player(), "dead") != 0, bubble == 0) << bubble;
+    }
+}
+
+TEST_F(Maze, TheDiamondOfScreenFiveCountsForTheLevelAndADeathSavesIt) {
+    start_maze({{"starrysky_diamond", 0}});
+    build(5);
+    auto* diamond = test::first(*s, "game_diamond_starrysky");
+    ASSERT_NE(diamond, nullptr);
+    put_crystal(diamond->x, diamond->y);
+    s->frame();
+    EXPECT_EQ(state::g().starrysky_diamond, 1);
+    EXPECT_EQ(state::g().diamond_get, 1);
+    EXPECT_EQ(test::count(*s, "game_diamond_starrysky"), 0);
+    play::kill_crystal(w());
+    s->run_until(s->frame_number() + 2);
+    const std::string file = dir.read();
+    const auto section = file.find("[diamond]");
+    ASSERT_NE(section, std::string::npos);
+    const auto key = file.find("starrysky = 1", section);
+    EXPECT_LT(key, file.find('[', section + 1)) << "the challenge's death writes the whole state";
 }
 
 TEST_F(SpeedCourse, TheLastLadderBringsOutTheEndTheFrameAfterItsThirdSwitch) {

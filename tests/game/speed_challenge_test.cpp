@@ -351,9 +351,19 @@ TEST_F(SpeedCourse, TheLastLadderBringsOutTheEndTheFrameAfterItsThirdSwitch) {
     s->frame();
     EXPECT_EQ(w().room().name, "room_challenge");
     EXPECT_EQ(test::count(*s, "challenge_finish_speed"), 3);
-    EXPECT_EQ(test::first(*s, "challenge_button_speed")->sprite()->name,
-              "spr_challenge_button_awards");
+    auto* award = test::first(*s, "challenge_button_speed");
+    EXPECT_EQ(award->sprite()->name, "spr_challenge_button_awards");
     EXPECT_EQ(state::g().steaks_origin, 0);
+
+    // The speed award: five fragments, and the chain starts over.
+    const auto& gs = state::g();
+    const double before = gs.steaks_xianbei + gs.steaks_rainbowcat + gs.steaks_nightmare;
+    s->platform().take_dialogs();
+    test::click(*s, award->x, award->y);
+    EXPECT_EQ(gs.steaks_xianbei + gs.steaks_rainbowcat + gs.steaks_nightmare, before + 5);
+    EXPECT_EQ(s->platform().take_dialogs().size(), 1u);
+    EXPECT_EQ(gs.cl_speed, 0);
+    EXPECT_NE(dir.read().find("speed = 0"), std::string::npos);
 }
 
 TEST_F(SpeedCourse, AnEndTakenAwayByADeathClearsNothing) {

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
             app::start_game(world);
         else
             app::start_game_in_room(world, room);
-        sdl.run([&] {
+        const auto frame = [&] {
             if (!sdl.poll(world.input())) {
                 // The window was closed: the player leaves the game and nothing is lost.
                 app::save_on_exit();
@@ -75,7 +75,10 @@ int main(int argc, char** argv) {
             if (trace && entering) std::cerr << "crystal: room " << world.room().name << std::endl;
             sdl.present(world.draw_list());
             return true;
-        });
+        };
+        // A browser page put away may never come back: saved as if the window were closed.
+        const auto hidden = [] { app::save_on_exit(); };
+        sdl.run(frame, hidden);
     } catch (const std::runtime_error& e) {
         std::cerr << "crystal: " << e.what() << "\n";
         platform::show_fatal_error(std::string("水晶之路无法启动：\n") + e.what());

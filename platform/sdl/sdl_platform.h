@@ -34,8 +34,9 @@ class SdlPlatform final : public engine::Audio, public engine::Dialogs, public e
     // Draws the list and shows it.
     void present(const engine::DrawList& list);
     // Calls frame at the frame rate, sleeping in between, until it returns false or quit()
-    // was asked.
-    void run(const std::function<bool()>& frame);
+    // was asked. In the browser, hidden is called each time the page is put away: a phone may
+    // drop such a tab without anything closing it.
+    void run(const std::function<bool()>& frame, const std::function<void()>& hidden = {});
     // The rate for the frame that has just run and the frames after it (a room of its own
     // pace has come).
     void set_frame_rate(int hz) { rate_ = hz; }

@@ -134,9 +134,13 @@ void level_init::perform(const Action& a) {
     engine::World& w = world();
     switch (a.op) {
         case Action::Op::create: {
-            engine::Entity* e = a.type ? create_piece(*a.type, a.x, a.y, a.sx, a.sy)
-                                       : create_piece(a.kind, a.x, a.y, a.sx, a.sy);
-            if (!e) break;
+            const engine::KindInfo* k = a.type ? a.type : kind_named(a.kind);
+            if (!k) break;
+            engine::Entity* e = &w.create(*k, a.x, a.y);
+            if (a.scaled) {
+                e->sx = a.sx;
+                e->sy = a.sy;
+            }
             if (a.has_color) w.set_value(*e, "color", std::to_string(a.color));
             if (a.hidden) e->visible = false;
             if (!a.handles.empty()) store(a.handles.front(), *e);

@@ -23,6 +23,7 @@ struct Action {
     std::string kind;                        // create, remove_kind, fade_out_kind, vanish_kind
     std::vector<std::string> handles;        // create (one), remove_handle (one), vanish (several)
     double x = 0, y = 0, sx = 1, sy = 1;
+    bool scaled = false;  // create without .scale(): the kind keeps the scale it sets itself
     bool has_color = false;
     double color = 0;
     bool hidden = false;
@@ -30,6 +31,7 @@ struct Action {
 
     // Builder steps for create.
     Action&& scale(double h, double v) && {
+        scaled = true;
         sx = h;
         sy = v;
         return std::move(*this);
@@ -50,6 +52,7 @@ struct Action {
 };
 
 // Create a piece of `kind` at (x, y); chain .scale(h, v), .as("a"), .with_color(c), .hide().
+// Without .scale the piece keeps the scale its kind sets at creation (1 by 1 for most).
 Action make(std::string_view kind, double x, double y);
 // The same for a kind named by its C++ type, so the compiler checks the name.
 template <class K>

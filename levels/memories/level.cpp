@@ -1,5 +1,6 @@
 // The memories level as the rest of the game sees it: rooms, entries, music, checkpoints, record.
 
+#include "levels/memories/level.h"
 #include "play/level.h"
 
 namespace levels {
@@ -47,7 +48,11 @@ play::Level memories() {
          .resume_music = "m_memories",
          .numbers_placed_markers = false,
          .on_restart = nullptr,
-         .on_freeze = [](engine::World&) { state::g().m_kaiguan = 1; }},
+         .on_freeze = [](engine::World&) { state::g().m_kaiguan = 1; },
+         .rebuild =
+             [](engine::World& w) {
+                 if (state::g().m_kaiguan == 1) rebuild_switch_phase(w, 1);
+             }},
         {.number = 4,
          .room = "room_level_memories_2",
          .resume_x = 660,
@@ -55,7 +60,11 @@ play::Level memories() {
          .resume_music = "m_memories",
          .numbers_placed_markers = false,
          .on_restart = nullptr,
-         .on_freeze = [](engine::World&) { state::g().m_kaiguan = 3; }},
+         .on_freeze = [](engine::World&) { state::g().m_kaiguan = 3; },
+         .rebuild =
+             [](engine::World& w) {
+                 if (state::g().m_kaiguan == 3) rebuild_switch_phase(w, 3);
+             }},
     };
     l.done = &GameState::memories;
     l.diamond = &GameState::memories_diamond;

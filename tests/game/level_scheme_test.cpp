@@ -19,6 +19,7 @@ using levels::Behaviour;
 const Behaviour solid{};
 const Behaviour fading_in{.fade_in = true, .fade_out = true};
 const Behaviour vanishing{.vanish = Behaviour::Vanish::on_timer};
+const Behaviour own_size{.scale_x = 1.3, .scale_y = 0.7};
 
 struct fixture_solid : levels::piece {
     fixture_solid() : piece(solid) {}
@@ -33,6 +34,11 @@ struct fixture_vanishing : levels::piece {
 };
 CRYSTAL_KIND(fixture_vanishing, play::road, "spr_road_beginning");
 const levels::VanishingPairRegistrar fixture_pair("fixture_solid", "fixture_vanishing");
+
+struct fixture_own_size : levels::piece {
+    fixture_own_size() : piece(own_size) {}
+};
+CRYSTAL_KIND(fixture_own_size, play::road, "spr_road_beginning");
 
 struct fixture_satellite : levels::piece {
     fixture_satellite() : piece(solid) {}
@@ -194,6 +200,19 @@ TEST_F(Scheme, CreateSetsScalesAfterTheCreationHandlerAndHidingKeepsThePieceWalk
     EXPECT_EQ(p->sy, 3);
     EXPECT_FALSE(p->visible);
     EXPECT_TRUE(w().contains_point(*p, 290, 390)) << "its shape spans 200 by 300";
+}
+
+TEST_F(Scheme, APieceGivenNoScalesKeepsTheSizeItsKindSetsAndGivenScalesReplaceIt) {
+    auto& init = make<fixture_init>();
+    init.perform(levels::make("fixture_own_size", 0, 0).as("own"));
+    init.perform(levels::make("fixture_own_size", 0, 0).scale(2, 0.5).as("given"));
+    init.perform(levels::make("fixture_solid", 0, 0).as("plain"));
+    ASSERT_NE(init.handle("own"), nullptr);
+    EXPECT_EQ(init.handle("own")->sx, 1.3);
+    EXPECT_EQ(init.handle("own")->sy, 0.7);
+    EXPECT_EQ(init.handle("given")->sx, 2);
+    EXPECT_EQ(init.handle("given")->sy, 0.5);
+    EXPECT_EQ(init.handle("plain")->sx, 1) << "a kind without a size of its own stays 1 by 1";
 }
 
 TEST_F(Scheme, AVanishingCopyStandsInTheSameFrameWithTheScalesAndIsGone20FramesLater) {

@@ -134,7 +134,7 @@ void level_init::perform(const Action& a) {
     engine::World& w = world();
     switch (a.op) {
         case Action::Op::create: {
-            const engine::KindInfo* k = a.type ? a.type : kind_named(a.kind);
+            const engine::KindInfo* k = a.type ? a.type : kind_named(a.kind, this);
             if (!k) break;
             engine::Entity* e = &w.create(*k, a.x, a.y);
             if (a.scaled) {

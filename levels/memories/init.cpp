@@ -69,6 +69,13 @@ struct memories_init_1 : level_init {
 };
 CRYSTAL_KIND(memories_init_1, engine::Entity);
 
+// Placed before the init entity of the practice room, which is entered from wherever a run
+// broke: the phase goes back to 0 before the init entity looks at it.
+struct memories_kaiguan_reset : engine::Entity {
+    void on_create() override { state::g().m_kaiguan = 0; }
+};
+CRYSTAL_KIND(memories_kaiguan_reset, engine::Entity);
+
 struct memories_init_2 : level_init {
     void on_create() override {
         world().create(engine::kind_info<memories_kaiguan_3>(), 280, 440);

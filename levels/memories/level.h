@@ -26,13 +26,17 @@ struct road_memories_6;  // ferry on path_memories_2
 struct road_memories_7;  // spinning gear
 struct road_memories_8;  // fades to nothing and stays walkable
 
-// The switch room's init entity, switches and markers (init.cpp, switches.cpp).
+// The switch room's init entity, switches and markers, and their practice twins (init.cpp,
+// switches.cpp).
 struct memories_init_1;
 struct memories_init_2;
 struct memories_init_3;
 struct memories_kaiguan;
 struct memories_kaiguan_2;
 struct memories_kaiguan_3;
+struct memories_trymode_kaiguan;
+struct memories_kaiguan_trymode_2;
+struct memories_kaiguan_reset;
 struct lock_unlock;
 struct game_diamond_memories;
 

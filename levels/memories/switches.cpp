@@ -1,48 +1,21 @@
-// The switch room's switches and markers, and the content of its four phases.
+// The switch room's switches, the room switches and markers, and the rebuild of a phase after
+// a checkpoint restart.
 
 #include "levels/memories/switches.h"
 
 #include "levels/memories/level.h"
-#include "play/checkpoints.h"
 #include "play/crystal.h"
 #include "play/pickups.h"
+#include "play/practice.h"
 #include "play/transitions.h"
 #include "state/audio.h"
 #include "state/game_state.h"
 
 namespace levels {
 
-namespace {
-
 using state::g;
 
-// Removes every entity of the kinds.
-template <class... K>
-Action clear() {
-    return call([](level_init& s) { (s.world().remove_all(engine::kind_info<K>()), ...); });
-}
-
-Action checkpoint_marker(const SwitchStyle& style, double number, double x, double y) {
-    if (!style.checkpoints) return call(nullptr);
-    return call([number, x, y](level_init& s) {
-        if (g().save == number) return;  // a restart from it builds the phase without it
-        s.world().create<play::button_save>(x, y).save = number;
-    });
-}
-
-Action make_kind(const engine::KindInfo* kind, double x, double y) {
-    Action a = make(std::string_view{}, x, y);
-    a.type = kind;
-    return a;
-}
-
-Action make_at(const Spot& s) {
-    return make<road_memories_1>(s.x, s.y).scale(s.sx, s.sy);
-}
-
-Action make_ferry(const Spot& s) {
-    return make<road_memories_6>(s.x, s.y).scale(s.sx, s.sy);
-}
+namespace {
 
 template <class K>
 void arm_timer_1(engine::World& w) {
@@ -51,85 +24,18 @@ void arm_timer_1(engine::World& w) {
 
 }  // namespace
 
-int phase_pause(int phase) {
-    static constexpr int pauses[] = {60, 80, 110, 110};
-    return phase >= 1 && phase <= last_phase ? pauses[phase - 1] : 1;
-}
-
-std::vector<Action> phase_content(int phase, const SwitchStyle& style) {
-    switch (phase) {
-        case 1:
-            return {make_at(style.tall),
-                    make<road_memories_4>(590, 280),
-                    make<road_memories_4>(770, 280),
-                    make<road_memories_7>(310, 560),
-                    make<road_memories_7>(160, 560),
-                    make<road_memories_1>(0, 560).scale(0.8, 0.8),
-                    checkpoint_marker(style, 3, 860, 480),
-                    make<play::key>(40, 600),
-                    make<play::lock>(860, 640),
-                    make<play::lock_unvisible>(940, 630),
-                    make<play::lock_unvisible>(940, 670),
-                    make_kind(style.next_switch, 940, 640)};
-        case 2:
-            return {clear<play::key, play::lock, lock_unlock, play::button_save>(),
-                    make<road_memories_5>(860, 640),
-                    make<road_memories_5>(700, 640),
-                    make<road_memories_5>(540, 640),
-                    make<road_memories_5>(380, 640),
-                    make<road_memories_5>(220, 640),
-                    make<road_memories_5>(60, 640),
-                    make<road_memories_5>(60, 480),
-                    make<road_memories_5>(60, 320),
-                    make<road_memories_5>(60, 160),
-                    make<road_memories_5>(140, 60),
-                    make<road_memories_5>(300, 60),
-                    make<road_memories_5>(460, 60),
-                    make<road_memories_5>(620, 60),
-                    make_kind(style.next_switch, 700, 80)};
-        case 3:
-            return {clear<play::key, play::lock, lock_unlock>(),
-                    checkpoint_marker(style, 4, 660, 600), make_ferry(style.ferries[0]),
-                    make_ferry(style.ferries[1]), make<road_memories_7>(800, 420),
-                    // the loop from piece 8 round to piece 3, the way up to the key, and a
-                    // narrow spur from piece 7 to the diamond
-                    make<road_memories_1>(940, 340).scale(1.6, 0.4),
-                    make<road_memories_1>(1120, 400).scale(0.4, 1.6),
-                    make<road_memories_1>(1020, 580).scale(0.8, 0.4),
-                    make<road_memories_1>(860, 580).scale(0.8, 0.4),
-                    make<road_memories_1>(700, 580).scale(0.8, 0.4),
-                    make<road_memories_1>(320, 380).scale(0.4, 1.8),
-                    make<road_memories_1>(1125, 200).scale(0.3, 1.2),
-                    make<road_memories_1>(1100, 140).scale(0.8, 0.6), make<play::key>(340, 340),
-                    make<play::lock>(780, 80), make<play::lock_unvisible>(860, 60),
-                    make<play::lock_unvisible>(860, 90), make_kind(style.next_switch, 860, 80)};
-        case 4:
-            return {clear<play::key, play::lock, lock_unlock, game_diamond_memories,
-                          play::button_save>(),
-                    // from piece 10 along a thin bar, down a narrow column, up a stair that
-                    // joins only at its corners, a long narrow bridge west and down to piece 9
-                    make<road_memories_1>(900, 90).scale(1.6, 0.3),
-                    make<road_memories_1>(1165, 320).scale(0.3, 2.4),
-                    make<road_memories_1>(1060, 480).scale(0.8, 0.8),
-                    make<road_memories_1>(1000, 320).scale(0.4, 0.8),
-                    make<road_memories_1>(160, 260).scale(7.4, 0.4),
-                    make<road_memories_1>(100, 320).scale(0.4, 2.4),
-                    make<road_memories_1>(260, 480).scale(0.4, 0.8),
-                    make_kind(style.way_on, 280, 440)};
-        default:
-            return {};
-    }
-}
-
 void memories_switch::on_create() {
     frame_speed = 0;
     depth = -4;
-    listen_overlap<play::game_crystal>();
+    if (style.practice)
+        listen_overlap<play::game_crystal_trymode>();
+    else
+        listen_overlap<play::game_crystal>();
 }
 
 void memories_switch::on_overlap(engine::Entity& crystal) {
     engine::World& w = world();
-    if (w.exists<play::lock>()) return;
+    if (!style.practice && w.exists<play::lock>()) return;
     if (a == 0) {
         a = 1;
         g().m_kaiguan += 1;
@@ -142,55 +48,77 @@ void memories_switch::on_overlap(engine::Entity& crystal) {
         arm_timer_1<road_memories_7>(w);
         timers[1] = phase_pause(static_cast<int>(g().m_kaiguan));
         visible = false;
-        state::play_sound(w, "snd_diamond");
+        if (!style.practice) state::play_sound(w, "snd_diamond");
         play::shard_burst(w, x, y);
     }
-    crystal.visible = false;
+    if (!style.practice) crystal.visible = false;
 }
 
 void memories_switch::on_timer(int n) {
     if (n != 1) return;
     engine::World& w = world();
     // A crystal that broke during the pause stays broken.
-    for (play::game_crystal* c : w.each<play::game_crystal>())
-        if (c->dead == 0) c->visible = true;
+    if (!style.practice)
+        for (play::game_crystal* c : w.each<play::game_crystal>())
+            if (c->dead == 0) c->visible = true;
     perform(phase_content(static_cast<int>(g().m_kaiguan), style));
     w.remove(*this);
+}
+
+void memories_room_switch::on_create() {
+    frame_speed = 0;
+    depth = -4;
+    listen_overlap(crystal);
+}
+
+void memories_room_switch::on_overlap(engine::Entity&) {
+    if (a == 0) {
+        a = 1;
+        g().m_kaiguan += 1;
+        if (g().m_kaiguan == 5) world().goto_room(room);
+    }
+    state::play_sound(world(), "snd_key");
 }
 
 struct memories_kaiguan : memories_switch {
     memories_kaiguan();
 };
+struct memories_trymode_kaiguan : memories_switch {
+    memories_trymode_kaiguan();
+};
+struct memories_kaiguan_trymode_2;
 
 namespace {
 
 const SwitchStyle level_style{.next_switch = &engine::kind_info<memories_kaiguan>(),
                               .way_on = &engine::kind_info<memories_kaiguan_2>()};
+const SwitchStyle practice_style{.next_switch = &engine::kind_info<memories_trymode_kaiguan>(),
+                                 .way_on = &engine::kind_info<memories_kaiguan_trymode_2>(),
+                                 .checkpoints = false,
+                                 .practice = true,
+                                 .tall = {640, 90, 0.8, 5.6},
+                                 .ferries = {{700, 280, 0.8, 0.4}, {400, 540, 0.8, 0.2}}};
 
 }  // namespace
 
 memories_kaiguan::memories_kaiguan() : memories_switch(level_style) {}
 CRYSTAL_KIND(memories_kaiguan, engine::Entity, "spr_memories_kaiguan");
 
-// The room switch: the first touch ends the fourth phase and leads to the fixed road.
-struct memories_kaiguan_2 : engine::Entity {
-    double a = 0;
-    void on_create() override {
-        frame_speed = 0;
-        depth = -4;
-        listen_overlap<play::game_crystal>();
-    }
-    void on_overlap(engine::Entity&) override {
-        if (a == 0) {
-            a = 1;
-            g().m_kaiguan += 1;
-            if (g().m_kaiguan == 5) world().goto_room("room_level_memories_3");
-        }
-        state::play_sound(world(), "snd_key");
-    }
-    void describe(engine::Fields& f) override { f.add("a", a); }
+memories_trymode_kaiguan::memories_trymode_kaiguan() : memories_switch(practice_style) {}
+CRYSTAL_KIND(memories_trymode_kaiguan, engine::Entity, "spr_memories_kaiguan");
+
+struct memories_kaiguan_2 : memories_room_switch {
+    memories_kaiguan_2()
+        : memories_room_switch(engine::kind_info<play::game_crystal>(), "room_level_memories_3") {}
 };
 CRYSTAL_KIND(memories_kaiguan_2, engine::Entity, "spr_memories_kaiguan_2");
+
+struct memories_kaiguan_trymode_2 : memories_room_switch {
+    memories_kaiguan_trymode_2()
+        : memories_room_switch(engine::kind_info<play::game_crystal_trymode>(),
+                               "room_level_memories_trymode_3") {}
+};
+CRYSTAL_KIND(memories_kaiguan_trymode_2, engine::Entity, "spr_memories_kaiguan_2");
 
 // Where the crystal arrives in the room of the fixed road: the room switch, spent.
 struct memories_kaiguan_3 : engine::Entity {

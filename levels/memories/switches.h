@@ -3,6 +3,7 @@
 // the other road fades, and after a pause the switch builds the phase's new road, key, lock
 // and next switch. Courses that replay the room derive their switch and give their own style.
 
+#include <string_view>
 #include <vector>
 
 #include "engine/world.h"
@@ -20,13 +21,16 @@ struct SwitchStyle {
     const engine::KindInfo* next_switch = nullptr;  // each phase's next switch
     const engine::KindInfo* way_on = nullptr;       // phase 4's way out, at (280, 440)
     bool checkpoints = true;                        // phases 1 and 3 arm checkpoints 3 and 4
-    Spot tall{610, 90, 1, 5.6};                     // phase 1's tall piece
+    // Practice: the practice crystal sets the switches off, with no lock to wait for, no
+    // sound and no hiding; practice keys and locks, and a side road to the practice diamond.
+    bool practice = false;
+    Spot tall{610, 90, 1, 5.6};                                      // phase 1's tall piece
     Spot ferries[2] = {{700, 270, 0.8, 0.6}, {400, 530, 0.8, 0.4}};  // phase 3
 };
 
 // A switch of the room, as the crystal meets it: while no lock stands, the first touch starts
-// the next phase and every touching frame hides the crystal; its timer 1 builds the phase.
-// A base of kinds, not a kind itself.
+// the next phase and every touching frame hides the crystal; its timer 1 builds the phase and
+// removes the switch. A base of kinds, not a kind itself.
 struct memories_switch : level_init {
     explicit memories_switch(const SwitchStyle& style) : style(style) {}
     const SwitchStyle& style;
@@ -35,6 +39,20 @@ struct memories_switch : level_init {
     void on_create() override;
     void on_overlap(engine::Entity& other) override;
     void on_timer(int n) override;
+    void describe(engine::Fields& f) override { f.add("a", a); }
+};
+
+// The switch that ends the fourth phase: its first touch makes the phase 5 and, if it is 5
+// now, leads to `room`; a sound in every touching frame. A base of kinds.
+struct memories_room_switch : engine::Entity {
+    memories_room_switch(const engine::KindInfo& crystal, std::string_view room)
+        : crystal(crystal), room(room) {}
+    const engine::KindInfo& crystal;
+    std::string_view room;
+    double a = 0;  // 1 once touched
+
+    void on_create() override;
+    void on_overlap(engine::Entity& other) override;
     void describe(engine::Fields& f) override { f.add("a", a); }
 };
 

@@ -135,6 +135,12 @@ std::vector<PlayRoom> built_play_rooms() {
     return out;
 }
 
+// Rooms whose way out only comes as they are played (the memories switch room makes its room
+// switch in its fourth phase); their routes walk them to it.
+bool way_out_comes_with_play(const std::string& room) {
+    return room == "room_level_memories_2";
+}
+
 bool is_way_out(const engine::KindInfo& k) {
     return k.is_a(engine::kind_info<play::button_next_parents>()) || k.name.starts_with("next_") ||
            k.name.starts_with("button_end");
@@ -168,7 +174,8 @@ TEST_P(BuiltRoom, RunsItsStagesToTheirEndWithoutAFaultAndOffersAWayOut) {
         for (engine::Entity* e : s->world().all()) way_out = way_out || is_way_out(e->kind());
     }
     EXPECT_FALSE(stages_pending(s->world())) << "stage chains still running after " << at_most;
-    EXPECT_TRUE(way_out) << p.room << " has no next button, next marker or end marker";
+    EXPECT_TRUE(way_out || way_out_comes_with_play(p.room))
+        << p.room << " has no next button, next marker or end marker";
     const auto faults = engine::take_content_faults();
     EXPECT_TRUE(faults.empty()) << faults.front();
 }

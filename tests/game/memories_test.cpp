@@ -1,6 +1,5 @@
-// The memories level frame by frame: the opening, the switches and their glides, the pauses
-// with the crystal hidden, the phase content, the room switch, the fading last room, the
-// spinning pieces in easy mode and the restarts from checkpoints 3 and 4.
+// The memories switch room frame by frame: the opening, the switches and their glides, the
+// pauses with the crystal hidden, the phase content and the room switch.
 
 #include <gtest/gtest.h>
 
@@ -9,73 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/error.h"
 #include "levels/memories/level.h"
 #include "levels/memories/switches.h"
-#include "play/crystal.h"
-#include "play/transitions.h"
-#include "tests/game/sim_fixture.h"
+#include "tests/game/memories_fixture.h"
 
 namespace {
 
-using Sets = std::vector<std::pair<std::string, double>>;
-
-// Where the switch that starts each phase stands: on the piece that stays in that phase.
-const engine::Vec2 switch_spot[] = {{}, {680, 690}, {940, 640}, {700, 80}, {860, 80}};
-// The longest glide of each phase, in frames.
-const int longest_glide[] = {0, 59, 80, 108, 102};
-
-struct Memories : ::testing::Test {
-    test::SaveDir dir;
-    std::unique_ptr<sim::Sim> s;
-
-    void SetUp() override { engine::take_content_faults(); }
-    void TearDown() override {
-        EXPECT_EQ(engine::take_content_faults(), std::vector<std::string>{});
-    }
-
-    void start(const std::string& room, Sets sets = {}) {
-        s = test::level_room(dir, room, 5, std::move(sets));
-    }
-    engine::World& w() { return s->world(); }
-    play::game_crystal_mobile* player() { return w().first<play::game_crystal_mobile>(); }
-    void put_crystal(double x, double y) {
-        auto* c = player();
-        ASSERT_NE(c, nullptr);
-        c->anchor_x = c->x = x;
-        c->anchor_y = c->y = y;
-    }
-    engine::Entity& create(const char* kind, double x, double y) {
-        return w().create(test::kind(kind), x, y);
-    }
-    std::map<int, engine::Entity*> ordered() {
-        std::map<int, engine::Entity*> by_number;
-        for (engine::Entity* e : w().each(test::kind("road_memories_2")))
-            by_number[static_cast<int>(test::field(*e, "bb"))] = e;
-        return by_number;
-    }
-
-    // The switch room with nothing built, the fourteen pieces where phase `phase` - 1 left
-    // them and the crystal on the switch that starts `phase`; the touch comes in the next
-    // frame.
-    void before_phase(int phase) {
-        start("room_level_memories_2", {{"m_kaiguan", 5}});
-        s->run_until(1);
-        // the spawn point's piece, so the crystal arrives on road
-        create("road_memories_1", 160, 10).sx = 0.8;
-        state::g().m_kaiguan = phase - 1;
-        for (int bb = 1; bb <= levels::ordered_piece_count; ++bb) {
-            const engine::Vec2 at = levels::ordered_place(bb, phase - 1);
-            levels::lay_ordered_piece(w(), bb, at.x, at.y);
-        }
-        if (phase > 1) {
-            w().remove_all(test::kind("memories_kaiguan"));
-            create("memories_kaiguan", switch_spot[phase].x, switch_spot[phase].y);
-        }
-        s->run_until(3);
-        put_crystal(switch_spot[phase].x, switch_spot[phase].y);
-    }
-};
+using namespace memories_test;
 
 TEST_F(Memories, TheOpeningLaysFourteenNumberedPiecesOneEvery60FramesTheLastAt780) {
     start("room_level_memories_2");
@@ -284,120 +223,6 @@ TEST_P(RoomSwitch, LeadsToTheFixedRoadOnlyWhenThePhaseReachesFive) {
 INSTANTIATE_TEST_SUITE_P(Phases, RoomSwitch,
                          ::testing::Values(RoomSwitchCase{4, "room_level_memories_3"},
                                            RoomSwitchCase{3, "room_level_memories_2"}));
-
-TEST_F(Memories, TheLastRoomsRoadFadesToNothingIn252FramesAndStillCarriesTheCrystal) {
-    start("room_level_memories_4");
-    // after this many frames of the room, the entry frame being the first
-    const std::vector<std::pair<long, double>> alpha_after = {
-        {19, 1},  {20, 1 - 0.017}, {23, 1 - 0.017}, {24, 1 - 2 * 0.017}, {251, 1 - 58 * 0.017},
-        {252, 0}, {400, 0}};
-    for (auto [frames, alpha] : alpha_after) {
-        s->run_until(frames);
-        ASSERT_EQ(test::count(*s, "road_memories_8"), 11) << "never removed";
-        for (engine::Entity* e : w().each(test::kind("road_memories_8")))
-            EXPECT_NEAR(e->alpha, alpha, 1e-9) << "after " << frames << " frames";
-    }
-    EXPECT_EQ(test::field(*player(), "dead"), 0) << "on the unseen road at the entry";
-    put_crystal(580, 180);  // a corner further on
-    s->run_until(s->frame_number() + 5);
-    EXPECT_EQ(test::field(*player(), "dead"), 0);
-    put_crystal(700, 600);  // beside the road
-    s->run_until(s->frame_number() + 2);
-    EXPECT_NE(test::field(*player(), "dead"), 0);
-}
-
-struct SpinCase {
-    const char* kind;
-    double easy;
-    double degrees;  // a frame, counter-clockwise
-    double scale;
-};
-
-class Spin : public Memories, public ::testing::WithParamInterface<SpinCase> {};
-
-TEST_P(Spin, EasyModeSlowsTheSpinningPieces) {
-    const auto c = GetParam();
-    start("room_level_memories_3", {{"easy", c.easy}});
-    s->run_until(1);
-    engine::Entity& p = create(c.kind, 640, 360);
-    EXPECT_EQ(p.sx, c.scale);
-    EXPECT_GE(p.angle, 0);
-    EXPECT_LE(p.angle, 360);
-    EXPECT_EQ(p.angle, std::floor(p.angle)) << "a whole start angle";
-    s->frame();
-    const double a = p.angle;
-    s->run_until(s->frame_number() + 10);
-    EXPECT_NEAR(p.angle - a, 10 * c.degrees, 1e-9);
-}
-
-INSTANTIATE_TEST_SUITE_P(Kinds, Spin,
-                         ::testing::Values(SpinCase{"road_memories_4", 0, 3.8, 1.3},
-                                           SpinCase{"road_memories_4", 1, 1.8, 1.3},
-                                           SpinCase{"road_memories_7", 0, 3.2, 1.1},
-                                           SpinCase{"road_memories_7", 1, 1.5, 1.1},
-                                           SpinCase{"road_memories_5", 1, 3, 1}));
-
-struct RestoreCase {
-    double save;
-    double phase_at_death;
-    int phase;
-    engine::Vec2 at;           // resume button and crystal
-    const char* phase_piece;   // a kind only that phase's content has
-    engine::Vec2 next_switch;  // where the phase's own switch stands
-};
-
-class Restore : public Memories, public ::testing::WithParamInterface<RestoreCase> {};
-
-TEST_P(Restore, TheResumeShowsThePhasesRoadAtOnceWithoutItsCheckpoint) {
-    const auto c = GetParam();
-    start("room_level_memories_2", {{"save", c.save},
-                                    {"save_use", 1},
-                                    {"save_tongji", 1},
-                                    {"fuhuo", 1},
-                                    {"m_kaiguan", c.phase_at_death}});
-    s->run_until(4);
-    EXPECT_EQ(state::g().m_kaiguan, c.phase) << "set by the freeze";
-    auto* resume = test::first(*s, "button_save_load");
-    ASSERT_NE(resume, nullptr);
-    EXPECT_EQ(resume->x, c.at.x);
-    EXPECT_EQ(resume->y, c.at.y);
-    EXPECT_EQ(test::count(*s, "road_memories_2"), 0) << "no opening on a restart";
-    s->run_until(40);
-    test::script(*s, std::to_string(s->frame_number()) + " tap " + std::to_string(c.at.x) + " " +
-                         std::to_string(c.at.y) + "\n");
-    const long press = s->frame_number();
-    s->run_until(press + 3);
-    EXPECT_EQ(s->platform().music(), "m_memories");
-    EXPECT_FALSE(s->platform().music_loops()) << "the resume plays it once";
-    EXPECT_EQ(test::count(*s, "road_memories_2"), 0) << "the floor stands until the rebuild";
-    s->run_until(press + 4);
-    auto pieces = ordered();
-    ASSERT_EQ(pieces.size(), 14u);
-    for (auto [bb, p] : pieces) {
-        const engine::Vec2 at = levels::ordered_place(bb, c.phase);
-        EXPECT_EQ(p->x, at.x) << bb;
-        EXPECT_EQ(p->y, at.y) << bb;
-        EXPECT_EQ(p->alpha, 1) << "shown at once";
-    }
-    s->run_until(press + 5);
-    EXPECT_NE(test::count(*s, c.phase_piece), 0) << "the rest of the phase";
-    EXPECT_EQ(test::count(*s, "button_save"), 0) << "no marker for the checkpoint in use";
-    EXPECT_EQ(test::count(*s, "key"), 1);
-    EXPECT_EQ(test::count(*s, "lock"), 1);
-    ASSERT_EQ(test::count(*s, "memories_kaiguan"), 1) << "the placed switch built it and went";
-    EXPECT_EQ(test::first(*s, "memories_kaiguan")->x, c.next_switch.x);
-    EXPECT_EQ(test::first(*s, "memories_kaiguan")->y, c.next_switch.y);
-    s->run_until(press + 40);
-    ASSERT_NE(player(), nullptr);
-    EXPECT_EQ(player()->x, c.at.x);
-    EXPECT_EQ(player()->y, c.at.y);
-    EXPECT_EQ(test::field(*player(), "dead"), 0) << "on the rebuilt road";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Checkpoints, Restore,
-    ::testing::Values(RestoreCase{3, 2, 1, {860, 480}, "road_memories_4", {940, 640}},
-                      RestoreCase{4, 5, 3, {660, 600}, "road_memories_6", {860, 80}}));
 
 TEST_F(Memories, TheGlideTableSendsEachPieceToOneFreePlaceAndOnlyTheSwitchPieceStays) {
     for (int phase = 1; phase <= levels::last_phase; ++phase) {

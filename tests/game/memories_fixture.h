@@ -1,0 +1,79 @@
+#pragma once
+// The memories tests' fixture: a level room of the memories run, its crystal put where a test
+// wants it, the ordered pieces by number, and the switch room ready for a phase.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/error.h"
+#include "levels/memories/level.h"
+#include "levels/memories/switches.h"
+#include "play/crystal.h"
+#include "play/transitions.h"
+#include "tests/game/sim_fixture.h"
+
+namespace memories_test {
+
+using Sets = std::vector<std::pair<std::string, double>>;
+
+// Where the switch that starts each phase stands: on the piece that stays in that phase.
+inline const engine::Vec2 switch_spot[] = {{}, {680, 690}, {940, 640}, {700, 80}, {860, 80}};
+// The longest glide of each phase, in frames.
+inline const int longest_glide[] = {0, 59, 80, 108, 102};
+
+struct Memories : ::testing::Test {
+    test::SaveDir dir;
+    std::unique_ptr<sim::Sim> s;
+
+    void SetUp() override { engine::take_content_faults(); }
+    void TearDown() override {
+        EXPECT_EQ(engine::take_content_faults(), std::vector<std::string>{});
+    }
+
+    void start(const std::string& room, Sets sets = {}) {
+        s = test::level_room(dir, room, 5, std::move(sets));
+    }
+    engine::World& w() { return s->world(); }
+    play::game_crystal_mobile* player() { return w().first<play::game_crystal_mobile>(); }
+    void put_crystal(double x, double y) {
+        auto* c = player();
+        ASSERT_NE(c, nullptr);
+        c->anchor_x = c->x = x;
+        c->anchor_y = c->y = y;
+    }
+    engine::Entity& create(const char* kind, double x, double y) {
+        return w().create(test::kind(kind), x, y);
+    }
+    std::map<int, engine::Entity*> ordered() {
+        std::map<int, engine::Entity*> by_number;
+        for (engine::Entity* e : w().each(test::kind("road_memories_2")))
+            by_number[static_cast<int>(test::field(*e, "bb"))] = e;
+        return by_number;
+    }
+
+    // The switch room with nothing built, the fourteen pieces where phase `phase` - 1 left
+    // them and the crystal on the switch that starts `phase`; the touch comes in the next
+    // frame.
+    void before_phase(int phase) {
+        start("room_level_memories_2", {{"m_kaiguan", 5}});
+        s->run_until(1);
+        // the spawn point's piece, so the crystal arrives on road
+        create("road_memories_1", 160, 10).sx = 0.8;
+        state::g().m_kaiguan = phase - 1;
+        for (int bb = 1; bb <= levels::ordered_piece_count; ++bb) {
+            const engine::Vec2 at = levels::ordered_place(bb, phase - 1);
+            levels::lay_ordered_piece(w(), bb, at.x, at.y);
+        }
+        if (phase > 1) {
+            w().remove_all(test::kind("memories_kaiguan"));
+            create("memories_kaiguan", switch_spot[phase].x, switch_spot[phase].y);
+        }
+        s->run_until(3);
+        put_crystal(switch_spot[phase].x, switch_spot[phase].y);
+    }
+};
+
+}  // namespace memories_test

@@ -318,9 +318,7 @@ def room2_round(s, R):
     # the bottom bar: east to the fragment and back west before its east end goes
     s.go(985, 690, speed=8, what='the bottom bar')
     s.go(1180, 690, speed=10)
-    print('fragment', s.f - R)
     s.go(548, 662, speed=11)
-    print('back west', s.f - R)
     return s
 
 def room2_finish(s, R):
@@ -410,43 +408,94 @@ def room6(road, R, diamond=True):
     s.go(660, 668, speed=4)
     return s
 
+NOTES = {
+    1: ['# room 1: up the column and east along the bar to the gate on the right-hand page'],
+    2: ['# room 2: up the entry page onto each cube and bar as it comes, out to the left-hand page,',
+        "# onto the left cross's hub before the pages go; the cube comes under it"],
+    '2b': ['# onto an arm of the cross at (330, 210) as it passes the cube, in to its hub; when all',
+           "# four crosses go square and still, east over the copy's arm onto the new cross"],
+    '2c': ['# out along an arm onto the top bar, round by the right column to the bottom bar, east to',
+           '# the fragment and back west before the east end goes'],
+    '2d': ['# onto an arm of the bottom cross, on its hub until it goes square and still, west to the',
+           '# cube; up the column as it dips, east along the bar and down to the gate'],
+    3: ['# room 3: the hidden road winds as its mirror image shows: down, east, up the right edge,',
+        '# back west, up and east to the gate'],
+    4: ['# room 4: down the entry column over the checkpoint'],
+    '4b': ['# onto the hidden upper bar as it lies level, over to the middle column, down onto the',
+           '# lower bar, off it as it points down, and west along the bottom bar to the gate'],
+    5: ['# room 5: up the hidden stair as the mirror shows it, west and up the column to the gate'],
+    6: ['# room 6: down the hidden neck and column, west along the bottom bar, over the hidden bar',
+        "# to the end piece; into the mirror over the bar's image, up its narrow column to the",
+        '# top, along the side road to the diamond and all the way back to the end marker'],
+    '6b': ['# room 6: down the hidden neck and column, west along the bottom bar, over the hidden bar',
+           '# to the end piece and down onto the end marker'],
+}
+
+def rooms_after_4(lines, s, after, diamond, rooms):
+    for n, make in ((5, room5), (6, None)):
+        name = f'room_level_story_{n}'
+        R = room_starts(lines, after + 2000)[name]
+        lines = upto(lines, R)
+        road = read_road(lines, R, 2500)
+        s = room5(road, R) if n == 5 else room6(road, R, diamond)
+        lines = add(lines, s, R)
+        rooms.append((R, ['@ ' + name] + NOTES[n if n == 5 or diamond else '6b']))
+    return lines, s
+
+def first_frame(lines, frames, test):
+    for d in run(lines, frames, dumps=range(0, frames), room=START, sets=SETS):
+        if test(d):
+            return d['frame']
+    raise RuntimeError('never')
+
 def plan(checkpoint=False):
     lines = list(PICK)
-    starts = {'room_level_story_1': 0}
     lines += room1(lines, 0).p.script()
     R2 = room_starts(lines, 400)['room_level_story_2']
     lines = upto(lines, R2)
-    road = read_road(lines, R2, 1000)
-    s = room2_opening(road, R2)
-    road = read_road(add(lines, s, R2), R2, 1000)
-    print('deaths', road.deaths[:3])
-    s.road = road
+    s = room2_opening(read_road(lines, R2, 1000), R2)
+    marks = {'2b': s.f}
+    s.road = read_road(add(lines, s, R2), R2, 1000)
     room2_crossing(s, R2)
+    marks['2c'] = s.f
     s.road = read_road(add(lines, s, R2), R2, 1000)
     room2_round(s, R2)
+    marks['2d'] = s.f
     s.road = read_road(add(lines, s, R2), R2, 1000)
-    print('deaths', s.road.deaths[:1])
     room2_finish(s, R2)
     lines = add(lines, s, R2)
-    rooms = [(0, []), (R2, ['@ room_level_story_2'])]
-    for n, make in ((3, room3), (4, None), (5, room5), (6, room6)):
-        name = f'room_level_story_{n}'
-        R = room_starts(lines, s.f + 200)[name]
-        lines = upto(lines, R)
-        road = read_road(lines, R, 2500)
-        if n == 4:
-            s = room4_to_checkpoint(road, R)
-            room4_rest(s)
-        else:
-            s = make(road, R)
-        print(name, R, s.f - R)
-        lines = add(lines, s, R)
-        rooms.append((R, ['@ ' + name]))
-    body = anchored(lines, rooms)
-    print(check(body, s.f + 60))
-    open('/tmp/story.route', 'w').write('\n'.join(body) + '\n')
-    return lines
-
+    rooms = [(0, ['#! mark room_1']), (R2, ['@ room_level_story_2'] + NOTES[2])]
+    R3 = room_starts(lines, s.f + 200)['room_level_story_3']
+    lines = upto(lines, R3)
+    s = room3(read_road(lines, R3, 1000), R3)
+    lines = add(lines, s, R3)
+    rooms.append((R3, ['@ room_level_story_3'] + NOTES[3]))
+    R4 = room_starts(lines, s.f + 200)['room_level_story_4']
+    lines = upto(lines, R4)
+    road = read_road(lines, R4, 1500)
+    s = room4_to_checkpoint(road, R4)
+    rooms.append((R4, ['@ room_level_story_4'] + NOTES[4]))
+    marks['4b'] = s.f
+    if not checkpoint:
+        room4_rest(s)
+        lines = add(lines, s, R4)
+        lines, s = rooms_after_4(lines, s, s.f, True, rooms)
+        return lines, rooms, marks, s.f, None
+    # off the west edge of the column: the crystal breaks; 70 frames later the panel
+    s.p.go(1050, 200, 6)
+    death = s.f
+    lines = add(lines, s, R4)
+    lines += [f'{death + 2} up', f'{death + 85} move 840 560', f'{death + 86} down']
+    R4b = first_frame(lines, death + 120, lambda d: d['frame'] > death and
+                      d['kinds'].get('road_beginning_1', 0) == 1)
+    resume = R4b + 14
+    lines += [f'{R4b + 3} up', f'{R4b + 12} move 1140 210', f'{resume} down', f'{resume + 1} up']
+    road = read_road(lines, R4b, 1500)
+    s = room4_to_checkpoint(road, resume, 1140, 70)
+    room4_rest(s)
+    lines = add(lines, s, resume)
+    lines, s = rooms_after_4(lines, s, s.f, False, rooms)
+    return lines, rooms, marks, s.f, (R4, death, R4b, resume)
 
 # --- anchoring and checking ---------------------------------------------------------------
 def anchored(lines, sections):
@@ -487,5 +536,72 @@ def check(body, frames, shifts=(-3, 0, 3)):
     return res
 
 
+def write(checkpoint):
+    lines, rooms, marks, end, cp = plan(checkpoint)
+    if not checkpoint:
+        body = anchored(lines, rooms)
+        # the notes of the later parts of room 2, and the mark the checkpoint route stops at
+        R2 = rooms[1][0]
+        for key in ('2b', '2c', '2d'):
+            i = next(k for k, l in enumerate(body) if l.split()[0].isdigit() and
+                     int(l.split()[0]) >= marks[key] - R2 + 1 and k > body.index('@ room_level_story_2'))
+            body[i:i] = NOTES[key]
+        R4 = rooms[3][0]
+        i = next(k for k, l in enumerate(body) if l.split()[0].isdigit() and
+                 int(l.split()[0]) >= marks['4b'] - R4 and k > body.index('@ room_level_story_4'))
+        body[i:i] = ['#! mark checkpoint'] + NOTES['4b']
+        i = body.index('#! mark room_1') + 1
+        body[i:i] = ['# the skin picker: normal mode']
+        j = next(k for k, l in enumerate(body) if l.startswith('6 up'))
+        body[j + 1:j + 1] = NOTES[1]
+        R6 = rooms[-1][0]
+        out = ['# The story level from its first room to the results panel, with the fragment, the',
+               '# diamond and the crown: the staged room, then the four mirror rooms, where the road',
+               '# is hidden and the mirror image in the left half is the guide. The crosses of the',
+               '# staged room start at random angles, so the route fixes the seed.',
+               f'#! room {START}', '#! set skins_choose=0', '#! set lech=6', '#! seed 1']
+        out += body
+        out += ['# the badges fly in; the panel comes 250 frames after the end, then a press leads home',
+                f'{end - R6 + 270} down', f'{end - R6 + 271} up']
+        out += ['#! expect story=1', '#! expect story_diamond=1', '#! expect story_crown=1',
+                '#! expect steaks_story=1', '#! expect steaks_nightmare=1', '#! expect fuhuo=0',
+                '#! expect-room room_choose_choose', '#! expect-file level story=1',
+                '#! expect-file diamond story=1', '#! expect-file crown story=1',
+                '#! expect-file steaks steaks_story=1']
+        name = 'story'
+    else:
+        R4, death, R4b, resume = cp
+        lines.sort(key=lambda l: int(l.split()[0]))
+        out = ['# The story level with a death in room 4 after checkpoint 5: the run restarts from the',
+               '# checkpoint, resumes and finishes without the diamond and without the crown.',
+               '#! include story.route until checkpoint',
+               '# off the west edge of the column: the crystal breaks; 70 frames later the panel offers',
+               '# the checkpoint']
+        out += [rel(l, R4) for l in lines if marks['4b'] <= int(l.split()[0]) < R4b]
+        out += ['# the checkpoint room again, frozen behind its resume button', '@ room_level_story_4']
+        out += [rel(l, R4b) for l in lines if R4b <= int(l.split()[0]) <= resume + 1]
+        out += [f'@ +{resume - R4b}', '# resumed: the crystal comes at the top of the column again']
+        R5 = rooms[4][0]
+        out += [rel(l, resume) for l in lines if resume + 1 < int(l.split()[0]) < R5]
+        for i, (R, header) in enumerate(rooms[4:]):
+            nxt = rooms[4 + i + 1][0] if 4 + i + 1 < len(rooms) else None
+            out += header + [rel(l, R) for l in lines
+                             if R <= int(l.split()[0]) and (nxt is None or int(l.split()[0]) < nxt)]
+        R6 = rooms[-1][0]
+        out += ['# the crown fell away as room 6 started; one badge, and the panel 70 frames after the end',
+                f'{end - R6 + 100} down', f'{end - R6 + 101} up']
+        out += ['#! expect story=1', '#! expect story_crown=0', '#! expect story_diamond=0',
+                '#! expect fuhuo=1', '#! expect save_tongji=1', '#! expect-room room_choose_choose',
+                '#! expect-file level story=1', '#! expect-file crown story=0']
+        name = 'story_checkpoint'
+    open(os.path.join(ROUTES, f'{name}.route'), 'w').write('\n'.join(out) + '\n')
+    print(name, [r for r, _ in rooms], end, cp)
+
+def rel(line, start):
+    w = line.split(None, 1)
+    return f'{int(w[0]) - start} {w[1]}'
+
+
 if __name__ == '__main__':
-    plan()
+    write(False)
+    write(True)

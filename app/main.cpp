@@ -23,7 +23,8 @@ bool trace_rooms() {
 const char* usage =
     "usage: crystal [--room NAME]\n"
     "  --room NAME   start in room NAME instead of the title; a level's room starts a run of\n"
-    "                that level (crystal --room room_level_sky_1)\n";
+    "                that level (crystal --room room_level_sky_1,\n"
+    "                crystal --room room_level_starrysky_1)\n";
 
 }  // namespace
 
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
             app::start_game(world);
         else
             app::start_game_in_room(world, room);
-        sdl.run([&] {
+        const auto frame = [&] {
             if (!sdl.poll(world.input())) {
                 // The window was closed: the player leaves the game and nothing is lost.
                 app::save_on_exit();
@@ -73,7 +74,10 @@ int main(int argc, char** argv) {
             if (trace && entering) std::cerr << "crystal: room " << world.room().name << std::endl;
             sdl.present(world.draw_list());
             return true;
-        });
+        };
+        // A browser page put away may never come back: saved as if the window were closed.
+        const auto hidden = [] { app::save_on_exit(); };
+        sdl.run(frame, hidden);
     } catch (const std::runtime_error& e) {
         std::cerr << "crystal: " << e.what() << "\n";
         platform::show_fatal_error(std::string("水晶之路无法启动：\n") + e.what());

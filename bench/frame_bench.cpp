@@ -1,6 +1,7 @@
 // Cost of one simulated frame and of one rendered frame in a stress room (1,000 moving,
 // rotating, tinted sprites, each testing overlap against 50 road pieces every frame), of a
-// frame in real rooms of the game, and of loading the game's content at start-up.
+// frame in real rooms of the game (the ball level's show at its peak among them), and of
+// loading the game's content at start-up.
 
 #include <benchmark/benchmark.h>
 
@@ -102,6 +103,55 @@ BENCHMARK_CAPTURE(game_room_frame, test_room_rainbowcat, "room_test", 1.0)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(game_room_frame, tutorial_windmill, "room_level_beginning_3", 0.0)
     ->Unit(benchmark::kMicrosecond);
+
+// The same room drawn by the software renderer, as a yardstick for the rooms drawn below.
+void game_room_rendered(benchmark::State& state, const char* room) {
+    sim::Options o;
+    o.save_dir = (std::filesystem::temp_directory_path() / "crystal-bench").string();
+    std::filesystem::create_directories(o.save_dir);
+    o.room = room;
+    sim::Sim s(o);
+    s.run_until(60);
+    for (auto _ : state) benchmark::DoNotOptimize(s.platform().render(s.world().draw_list()));
+    state.SetLabel(std::to_string(s.world().draw_list().commands.size()) + " draws");
+}
+BENCHMARK_CAPTURE(game_room_rendered, tutorial_windmill, "room_level_beginning_3")
+    ->Unit(benchmark::kMillisecond);
+
+// The ball level's light show at its peak, a few frames before it clears its bursts: 740 burst
+// tiles flying (most of them far outside the field), 40 blocks, the road, the crystal with its
+// trail. The show's timer is stopped there, so every iteration meets the peak.
+struct BallPeak {
+    sim::Sim s;
+    static sim::Options options() {
+        sim::Options o;
+        o.save_dir = (std::filesystem::temp_directory_path() / "crystal-bench").string();
+        std::filesystem::create_directories(o.save_dir);
+        o.room = "room_level_ball_2";
+        o.sets = {{"skins_choose", 1}, {"ball_init", 1}, {"lech", 4}};
+        return o;
+    }
+    BallPeak() : s(options()) {
+        s.run_until(4100);
+        if (const engine::KindInfo* k = engine::Kinds::find("ball_init_1"))
+            for (engine::Entity* init : s.world().each(*k)) init->timers[0] = -1;
+    }
+};
+
+void ball_show_peak_frame(benchmark::State& state) {
+    BallPeak p;
+    for (auto _ : state) p.s.frame();
+    state.SetLabel(std::to_string(p.s.world().all().size()) + " entities");
+}
+BENCHMARK(ball_show_peak_frame)->Unit(benchmark::kMicrosecond);
+
+void ball_show_peak_rendered(benchmark::State& state) {
+    BallPeak p;
+    p.s.frame();
+    for (auto _ : state) benchmark::DoNotOptimize(p.s.platform().render(p.s.world().draw_list()));
+    state.SetLabel(std::to_string(p.s.world().draw_list().commands.size()) + " draws");
+}
+BENCHMARK(ball_show_peak_rendered)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

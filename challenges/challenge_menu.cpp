@@ -94,6 +94,7 @@ struct challenge_button : engine::Entity {
             // A course whose rooms are not built yet says so on its button and starts nothing.
             if (!play::room_is_built(w, challenge.course_rooms[p])) return;
             state::stop_audio(w);
+            w.system().show_cursor(false);  // play hides it; the course's end shows it again
             w.goto_room(challenge.course_rooms[p]);
         } else if (p == 3) {
             g().*challenge.progress = 0;

@@ -1,8 +1,10 @@
 #include "engine/text.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,10 +26,35 @@ std::vector<std::string_view> words(std::string_view line) {
 }
 
 std::optional<double> parse_number(std::string_view s) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
     double v = 0;
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || p != s.data() + s.size() || s.empty() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+#else
+    return parse_number_strtod(s);
+#endif
+}
+
+std::optional<double> parse_number_strtod(std::string_view s) {
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty()) return std::nullopt;
+    // strtod also takes spaces, signs, hex, "inf" and "nan": only what from_chars takes in its
+    // general format gets through to it, a sign only first or after the exponent's letter.
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        const bool sign_here = i == 0 || s[i - 1] == 'e' || s[i - 1] == 'E';
+        if ((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E') continue;
+        if ((c == '-' || (c == '+' && i > 0)) && sign_here) continue;
+        return std::nullopt;
+    }
+    const std::string text(s);
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(text.c_str(), &end);
+    if (errno == ERANGE || end != text.c_str() + text.size() || !std::isfinite(v))
         return std::nullopt;
     return v;
 }

@@ -10,7 +10,11 @@ namespace engine {
 
 // Splits at spaces and tabs; a '#' starts a comment that runs to the end of the line.
 std::vector<std::string_view> words(std::string_view line);
+// A finite decimal number ("-1.5", "+2", "3e-2"); nothing else on the text, no spaces.
 std::optional<double> parse_number(std::string_view s);
+// The same reading through strtod, for standard libraries without a floating-point
+// from_chars (Emscripten's); parse_number uses it there.
+std::optional<double> parse_number_strtod(std::string_view s);
 std::optional<long> parse_whole(std::string_view s);
 std::vector<std::string_view> lines(std::string_view text);
 // The whole of a regular file; nothing for a directory, a FIFO or a device.

@@ -1,56 +1,14 @@
 #include "platform/render/text.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
+#include "platform/render/font_lookup.h"
 #include "platform/render/wrap.h"
 
 namespace platform {
-namespace {
-
-constexpr const char* wanted_family = "WenQuanYi Micro Hei";
-
-struct FontFile {
-    std::string file;
-    int index = 0;
-    std::string family;
-    bool wanted = false;
-};
-
-// The Chinese UI font, or whatever fontconfig offers for Chinese text when it is missing.
-std::optional<FontFile> find_font() {
-    if (!FcInit()) return std::nullopt;
-    const std::string name = std::string(wanted_family) + ":lang=zh-cn";
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
-    if (!pattern) return std::nullopt;
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match) return std::nullopt;
-    std::optional<FontFile> found;
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-        found.emplace();
-        found->file = reinterpret_cast<const char*>(file);
-        FcPatternGetInteger(match, FC_INDEX, 0, &found->index);
-        FcChar8* family = nullptr;
-        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
-            const std::string f = reinterpret_cast<const char*>(family);
-            if (i == 0) found->family = f;
-            if (f == wanted_family) found->wanted = true;
-        }
-    }
-    FcPatternDestroy(match);
-    return found;
-}
-
-}  // namespace
 
 TextCache::TextCache(SDL_Renderer* sdl, int oversample)
     : sdl_(sdl), oversample_(std::max(1, oversample)) {
@@ -77,10 +35,10 @@ TTF_Font* TextCache::font(int px) {
                 std::fprintf(stderr,
                              "text: font \"%s\" not found (package fonts-wqy-microhei); "
                              "using \"%s\" from %s, Chinese may not show\n",
-                             wanted_family, f->family.c_str(), f->file.c_str());
+                             wanted_font_family, f->family.c_str(), f->file.c_str());
             }
         } else {
-            std::fprintf(stderr, "text: fontconfig offers no font at all; text is not drawn\n");
+            std::fprintf(stderr, "text: no font found at all; text is not drawn\n");
         }
     }
     if (font_file_.empty()) return nullptr;
@@ -173,9 +131,3 @@ TextCache::Block TextCache::render(const std::string& text, int px, double wrap,
 }
 
 }  // namespace platform
-
-// Fontconfig loses a few bytes while parsing its configuration, beyond our reach; leak-checked
-// builds of anything that draws text would otherwise fail at exit. Unused without the sanitizer.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}

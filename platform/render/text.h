@@ -1,5 +1,5 @@
 #pragma once
-// Text blocks for the renderer: the font found through fontconfig, laid out and cached as textures.
+// Text blocks for the renderer: the font find_font() gives, laid out and cached as textures.
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -15,6 +15,9 @@
 #include "platform/sdl/dialog_loop.h"
 #include "platform/sdl/frame_clock.h"
 #include "platform/sdl/touch.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser_loop.h"
+#endif
 
 namespace platform {
 namespace {
@@ -59,6 +62,15 @@ void initial_size(int& w, int& h) {
         std::min({1.0, usable.w * 0.95 / field_width, usable.h * 0.9 / field_height});
     w = std::max(320, static_cast<int>(field_width * fit));
     h = std::max(180, static_cast<int>(field_height * fit));
+}
+
+// The tallest the letterboxed field gets on a w x h display, held either way up: a phone's
+// screen turns, and its field is widest across the long side.
+double largest_field_height(int w, int h) {
+    const auto fitted = [](double across, double down) {
+        return std::min(down, across * field_height / field_width);
+    };
+    return std::max(fitted(w, h), fitted(h, w));
 }
 
 }  // namespace
@@ -156,7 +168,7 @@ SdlPlatform::SdlPlatform(std::string asset_dir, std::string audio_dir)
     SDL_GetWindowSize(s_->window, &win_w, &win_h);
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0 &&
         SDL_GetRendererOutputSize(s_->sdl_renderer, &out_w, &out_h) == 0 && win_h > 0) {
-        const double device = mode.h * (static_cast<double>(out_h) / win_h);
+        const double device = largest_field_height(mode.w, mode.h) * out_h / win_h;
         oversample = std::clamp(static_cast<int>(std::ceil(device / field_height)), 1, 3);
     }
     s_->renderer = std::make_unique<Renderer>(s_->sdl_renderer, std::move(asset_dir), oversample);
@@ -254,7 +266,13 @@ void SdlPlatform::present(const engine::DrawList& list) {
     s_->shown = list;
 }
 
-void SdlPlatform::run(const std::function<bool()>& frame) {
+void SdlPlatform::run(const std::function<bool()>& frame,
+                      [[maybe_unused]] const std::function<void()>& hidden) {
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame itself and never gives the caller back.
+    run_browser_loop(
+        frame_rate, [this, frame] { return !quit_ && frame() && !quit_; }, hidden);
+#endif
     FrameClock clock(frame_rate, max_catch_up);
     clock.start(now_ns());
     while (!quit_ && frame() && !quit_) {
@@ -327,6 +345,9 @@ bool SdlPlatform::question(std::string_view text) {
 
 bool SdlPlatform::ask(DialogBox::Kind kind, std::string_view text) {
     DialogBox box(kind, std::string(text));
+#ifdef __EMSCRIPTEN__
+    const PageWaits waits;
+#endif
     run_dialog(s_->sdl_renderer, *s_->renderer, s_->shown, box, [this] { toggle_fullscreen(); });
     s_->release_input = true;
     return box.answer();

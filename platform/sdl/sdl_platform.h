@@ -34,7 +34,9 @@ class SdlPlatform final : public engine::Audio, public engine::Dialogs, public e
     // Draws the list and shows it.
     void present(const engine::DrawList& list);
     // Calls frame at frame_rate, sleeping in between, until it returns false or quit() was asked.
-    void run(const std::function<bool()>& frame);
+    // In the browser, hidden is called each time the page is put away: a phone may drop such a
+    // tab without anything closing it.
+    void run(const std::function<bool()>& frame, const std::function<void()>& hidden = {});
 
     void toggle_fullscreen();
     bool fullscreen() const;

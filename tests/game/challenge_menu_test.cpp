@@ -122,24 +122,50 @@ TEST(ChallengeMenu, EitherArrowRebuildsThePageWithoutDuplicates) {
     }
 }
 
-TEST(ChallengeMenu, ThePlayPressStartsTheNextCourseAndClearsTheRun) {
-    for (int p = 0; p <= 2; ++p) {
-        Menu m(
-            {{"cl_dark", p}, {"save", 3}, {"save_use", 1}, {"save_tongji", 1}, {"diamond_get", 1}});
-        m.s->world().audio().play_music("m_titleroom", true);
-        m.press(m.button_at("challenge_button_dark", 180));
-        m.s->frame();
-        const std::string course = "room_challenge_dark_" + std::to_string(p + 1) + "_1";
-        if (!play::room_is_built(m.s->world(), course)) {
-            // A course not built yet starts nothing.
-            EXPECT_EQ(m.s->world().room().name, "room_challenge") << p;
-            continue;
+// The dark card's button and the shake card's, which is a dark challenge button too.
+TEST(ChallengeMenu, EitherDarkButtonStartsTheNextCourseAndClearsTheRun) {
+    for (double card_y : {180.0, 600.0})
+        for (int p = 0; p <= 2; ++p) {
+            Menu m({{"cl_dark", p},
+                    {"lech", 3},
+                    {"save", 3},
+                    {"save_use", 1},
+                    {"save_tongji", 1},
+                    {"diamond_get", 1}});
+            m.s->world().audio().play_music("m_titleroom", true);
+            m.press(m.button_at("challenge_button_dark", card_y));
+            EXPECT_EQ(m.s->platform().music(), "") << "the press stops the menu's music";
+            EXPECT_FALSE(m.s->platform().cursor_shown()) << "and hides the pointer for play";
+            m.s->frame();
+            const std::string course = "room_challenge_dark_" + std::to_string(p + 1) + "_1";
+            EXPECT_EQ(m.s->world().room().name, course) << card_y << " " << p;
+            EXPECT_EQ(state::g().lech, -1);
+            EXPECT_EQ(state::g().dark, 1);
+            for (const char* v : {"save", "save_use", "save_tongji", "diamond_get"})
+                EXPECT_EQ(*state::g().find(v), 0) << v;
         }
-        EXPECT_EQ(m.s->world().room().name, course) << p;
-        EXPECT_EQ(state::g().lech, -1);
-        for (const char* v : {"save", "save_use", "save_tongji", "diamond_get"})
-            EXPECT_EQ(*state::g().find(v), 0) << v;
-    }
+}
+
+// A speed course whose rooms are not built yet says so on its button and starts nothing.
+TEST(ChallengeMenu, ASpeedCourseNotBuiltYetStartsNothing) {
+    Menu m({{"cl_speed", 0}});
+    if (play::room_is_built(m.s->world(), "room_challenge_speed_1_1")) GTEST_SKIP();
+    m.press(test::first(*m.s, "challenge_button_speed"));
+    m.s->frame();
+    EXPECT_EQ(m.s->world().room().name, "room_challenge");
+}
+
+// A checkpoint armed in a level before is forgotten: a death in the course offers only the
+// restart that leads back to the menu.
+TEST(ChallengeMenu, ACourseStartedFromTheMenuNeverOffersAnOldCheckpoint) {
+    Menu m({{"cl_dark", 0}, {"save", 1}, {"fuhuo", 0}});
+    m.press(m.button_at("challenge_button_dark", 180));
+    m.s->run_until(m.s->frame_number() + 6);
+    ASSERT_EQ(m.s->world().room().name, "room_challenge_dark_1_1");
+    play::kill_crystal(m.s->world());
+    m.s->run_until(m.s->frame_number() + 80);
+    EXPECT_EQ(m.count("restart_button"), 1);
+    EXPECT_EQ(m.count("restart_save"), 0);
 }
 
 TEST(ChallengeMenu, ADeathInAChallengeClearsTheDarkChainOnlyAndSavesAtOnce) {
@@ -158,6 +184,26 @@ TEST(ChallengeMenu, ADeathInAChallengeClearsTheDarkChainOnlyAndSavesAtOnce) {
     test::click(*s, restart->x, restart->y);
     s->frame();
     EXPECT_EQ(s->world().room().name, "room_challenge");
+}
+
+// Two dark courses and two speed courses cleared; a death in the third dark course starts the
+// dark chain over and leaves the speed chain as it was.
+TEST(ChallengeMenu, ADeathInTheThirdDarkCourseClearsTheDarkMarkersOnly) {
+    test::SaveDir dir;
+    auto s = test::level_room(dir, "room_challenge_dark_3_2", -1,
+                              {{"cl_dark", 2}, {"cl_speed", 2}, {"dark", 1}});
+    s->run_until(5);
+    play::kill_crystal(s->world());
+    s->run_until(90);
+    auto* restart = test::first(*s, "restart_button");
+    ASSERT_NE(restart, nullptr);
+    test::click(*s, restart->x, restart->y);
+    s->frame();
+    ASSERT_EQ(s->world().room().name, "room_challenge");
+    s->frame();
+    EXPECT_EQ(test::count(*s, "challenge_finish_dark"), 0);
+    EXPECT_EQ(test::count(*s, "challenge_finish_speed"), 2);
+    EXPECT_EQ(state::g().dark, 0) << "the restart ends the dark run";
 }
 
 }  // namespace

@@ -463,3 +463,26 @@ TEST(Transitions, ALockKillsAndTheFadesRunTheirCourse) {
 }
 
 }  // namespace
+
+namespace {
+
+// A row of locks across a column bars all of it: wherever the crystal stands on the column at
+// the locks' height, it touches a lock.
+TEST(Transitions, TheLockRowsLeaveNoGapAlongTheColumnsEdges) {
+    for (const char* room : {"room_level_beginning_4", "room_challenge_dark_1_4"}) {
+        test::SaveDir dir;
+        auto s = test::level_room(dir, room, 1);
+        s->run_until(3);
+        auto* c = s->world().first<play::game_crystal_mobile>();
+        ASSERT_NE(c, nullptr) << room;
+        for (double x = 1020; x <= 1180; x += 2) {
+            c->x = x;
+            c->y = 400;
+            bool on_road = s->world().overlapping<play::road>(*c) != nullptr;
+            if (!on_road) continue;
+            EXPECT_NE(s->world().overlapping<play::lock>(*c), nullptr) << room << " x " << x;
+        }
+    }
+}
+
+}  // namespace

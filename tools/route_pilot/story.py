@@ -250,14 +250,7 @@ class Story:
                             return out + back
             return None
         return self.when(plan, what=what or f'a hop from {a} to {b}')
-    def ride(self, kind, cx, cy, n):
-        """Stays put on the turning piece for n frames, carried round by it."""
-        e = self.road.piece(self.f, kind, cx, cy)
-        u, v = local(e, *self.pos)
-        pts = [world(self.road.piece(self.f + k, kind, cx, cy), u, v) for k in range(1, n + 1)]
-        if not self._ok(self.f, pts):
-            raise RuntimeError(f'cannot ride {kind} at {cx, cy} from {self.f}')
-        self.take(pts)
+
 
 def room_starts(lines, frames):
     out = {}
@@ -497,7 +490,7 @@ def plan(checkpoint=False):
     lines, s = rooms_after_4(lines, s, s.f, False, rooms)
     return lines, rooms, marks, s.f, (R4, death, R4b, resume)
 
-# --- anchoring and checking ---------------------------------------------------------------
+# --- writing the routes ---------------------------------------------------------------------
 def anchored(lines, sections):
     """Absolute lines into sections: sections is a list of (start frame, header lines); each
     line goes to the last section that started at or before it, counted from its start."""
@@ -512,29 +505,6 @@ def anchored(lines, sections):
                 w = l.split(None, 1)
                 out.append(f'{f - start} {w[1]}')
     return out
-
-def check(body, frames, shifts=(-3, 0, 3)):
-    """First death of the anchored script, for each shift (None: it lives)."""
-    import subprocess, json
-    res = {}
-    for sh in shifts:
-        args = [os.environ.get('CRYSTAL_SIM', 'build/crystal-sim'), '--room', START, '--input', '-',
-                '--frames', str(frames), '--shift', str(sh)]
-        for x in SETS:
-            args += ['--set', x]
-        args += sum((['--dump-at', str(f)] for f in range(0, frames, 2)), [])
-        out = subprocess.run(args, input='\n'.join(body) + '\n', capture_output=True, text=True)
-        if out.returncode != 0:
-            raise RuntimeError(out.stderr)
-        dead = None
-        for l in out.stdout.splitlines():
-            d = json.loads(l)
-            if any(c['dead'] for c in d['crystals']):
-                dead = (d['frame'], d['room'])
-                break
-        res[sh] = dead
-    return res
-
 
 def write(checkpoint):
     lines, rooms, marks, end, cp = plan(checkpoint)

@@ -1,7 +1,8 @@
 // Cost of one simulated frame and of one rendered frame in a stress room (1,000 moving,
-// rotating, tinted sprites, each testing overlap against 50 road pieces every frame), of a
-// frame in real rooms of the game (the ball level's show at its peak among them), and of
-// loading the game's content at start-up.
+// rotating, tinted sprites, each testing overlap against 50 road pieces every frame), of
+// overlap tests as movers and pieces grow, of a frame in real rooms of the game (the ball
+// level's show at its peak among them), simulated and drawn with the texture memory held, and
+// of loading the game's content at start-up.
 
 #include <benchmark/benchmark.h>
 
@@ -10,54 +11,21 @@
 
 #include "app/game_setup.h"
 #include "app/sim/runner.h"
-#include "engine/color.h"
+#include "bench/stress.h"
 #include "engine/world.h"
 #include "platform/headless/headless_platform.h"
 
 namespace {
-
-struct bench_road : engine::Entity {};
-CRYSTAL_KIND(bench_road, engine::Entity, "spr_bench_road");
-
-struct bench_mover : engine::Entity {
-    bool on_road = false;
-    void on_create() override {
-        motion(world().random().real(0, 360), world().random().real(1, 4));
-        tint = engine::hsv(world().random().whole(0, 255), 200, 255);
-        alpha = 0.8;
-    }
-    void on_step() override {
-        angle += 3;
-        if (x < 0 || x > 1280) set_hspeed(-hspeed());
-        if (y < 0 || y > 720) set_vspeed(-vspeed());
-        on_road = world().overlapping<bench_road>(*this) != nullptr;
-    }
-};
-CRYSTAL_KIND(bench_mover, engine::Entity, "spr_bench_mover");
-
-const char* bench_sprites = R"(
-spr_bench_road   64 64 32 32 1 art=spr_road_square box
-spr_bench_mover  24 24 12 12 1 art=spr_crystal ellipse 12 12 10 10
-)";
 
 struct Stress {
     std::string save_dir = std::filesystem::temp_directory_path().string();
     platform::HeadlessPlatform host{app::data_dirs().assets, save_dir};
     engine::Assets assets;
     std::unique_ptr<engine::World> world;
-    Stress() {
-        assets.sprites.load(bench_sprites, "bench.table");
-        assets.rooms = engine::RoomOrder({{"room_bench"}});
+    explicit Stress(const stress::Counts& counts = {}) {
+        stress::load(assets);
         world = std::make_unique<engine::World>(assets, host.host(), 1);
-        world->goto_room("room_bench");
-        world->frame();
-        for (int i = 0; i < 50; ++i) {
-            auto& r = world->create<bench_road>(64 + (i % 10) * 120, 100 + (i / 10) * 120);
-            r.sx = 1.5;
-            r.angle = i * 7;
-        }
-        for (int i = 0; i < 1000; ++i)
-            world->create<bench_mover>(world->random().real(0, 1280), world->random().real(0, 720));
+        stress::populate(*world, counts);
     }
 };
 
@@ -68,10 +36,44 @@ void simulated_frame(benchmark::State& state) {
 }
 BENCHMARK(simulated_frame)->Unit(benchmark::kMicrosecond);
 
+// Overlap tests as movers and pieces grow: each mover asks every frame whether it stands on
+// one of the pieces, which stand still; spread 4 puts three quarters of them off the field.
+void overlaps_frame(benchmark::State& state) {
+    const stress::Counts counts{.movers = static_cast<int>(state.range(0)),
+                                .pieces = static_cast<int>(state.range(1)),
+                                .overlaps = true,
+                                .pieces_move = false,
+                                .spread = static_cast<double>(state.range(2))};
+    Stress s(counts);
+    for (auto _ : state) s.world->frame();
+    state.SetLabel(std::to_string(counts.movers) + " movers x " + std::to_string(counts.pieces) +
+                   " pieces");
+}
+BENCHMARK(overlaps_frame)
+    ->Args({1, 740, 4})
+    ->Args({10, 740, 4})
+    ->Args({100, 740, 4})
+    ->Args({1000, 50, 1})
+    ->Args({1000, 740, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+// Renders the frames of `world` one after another, the simulation between them not timed, so
+// that what stays the same from frame to frame is drawn as the window draws it.
+template <class Frame>
+void render_frames(benchmark::State& state, platform::HeadlessPlatform& host, engine::World& world,
+                   Frame&& next_frame) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        next_frame();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(host.render(world.draw_list()));
+    }
+    state.counters["texture_MiB"] = host.texture_bytes() / (1024.0 * 1024.0);
+}
+
 void rendered_frame(benchmark::State& state) {
     Stress s;
-    s.world->frame();
-    for (auto _ : state) benchmark::DoNotOptimize(s.host.render(s.world->draw_list()));
+    render_frames(state, s.host, *s.world, [&] { s.world->frame(); });
     state.SetLabel("software renderer, 1280x720");
 }
 BENCHMARK(rendered_frame)->Unit(benchmark::kMillisecond);
@@ -112,9 +114,11 @@ void game_room_rendered(benchmark::State& state, const char* room) {
     o.room = room;
     sim::Sim s(o);
     s.run_until(60);
-    for (auto _ : state) benchmark::DoNotOptimize(s.platform().render(s.world().draw_list()));
+    render_frames(state, s.platform(), s.world(), [&] { s.frame(); });
     state.SetLabel(std::to_string(s.world().draw_list().commands.size()) + " draws");
 }
+BENCHMARK_CAPTURE(game_room_rendered, main_menu, "room_choose_choose")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(game_room_rendered, tutorial_windmill, "room_level_beginning_3")
     ->Unit(benchmark::kMillisecond);
 
@@ -147,8 +151,7 @@ BENCHMARK(ball_show_peak_frame)->Unit(benchmark::kMicrosecond);
 
 void ball_show_peak_rendered(benchmark::State& state) {
     BallPeak p;
-    p.s.frame();
-    for (auto _ : state) benchmark::DoNotOptimize(p.s.platform().render(p.s.world().draw_list()));
+    render_frames(state, p.s.platform(), p.s.world(), [&] { p.s.frame(); });
     state.SetLabel(std::to_string(p.s.world().draw_list().commands.size()) + " draws");
 }
 BENCHMARK(ball_show_peak_rendered)->Unit(benchmark::kMillisecond);

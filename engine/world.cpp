@@ -145,6 +145,7 @@ void World::clear_room() {
 void World::enter_room(const RoomDef& room) {
     clear_room();
     room_ = &room;
+    ++room_visit_;
     auto it = assets_.layouts.find(room.name);
     if (it != assets_.layouts.end()) {
         for (const Placement& p : it->second.placements) {
@@ -418,6 +419,7 @@ void World::run_overlaps() {
 
 void World::run_draw() {
     draw_list_.clear(room_ ? room_->background : black);
+    draw_list_.room_visit = room_visit_;
     struct Item {
         Entity* e;
         int layer;  // -1: the entity's own drawing

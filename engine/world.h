@@ -168,6 +168,7 @@ class World {
     const RoomDef* room_ = nullptr;
     const RoomDef* pending_room_ = nullptr;
     long frame_count_ = 0;
+    long room_visit_ = 0;  // rooms entered so far
     long generation_ = 0;  // bumped whenever an entity comes, goes, freezes or thaws
     mutable long cache_generation_ = -1;
     mutable std::map<const KindInfo*, std::vector<Entity*>> kind_cache_;

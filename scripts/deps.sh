@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs; only what is missing.
 # usage: deps.sh [GROUP...]   groups: play (build and run the game), bench (the benchmarks),
+# compare (the benchmarks beside a bare SDL program and SDL's own sprite test, under Xvfb),
 # web (the browser build), test (the suite with its validators, the browser build and its
 # browser, and the benchmarks), clang (the clang build of it all), fuzz (clang with its
 # sanitizer and libFuzzer runtimes: the clang test run and the fuzzers); none given: all of
@@ -13,6 +14,7 @@ play=(
     libsimpleini-dev libvorbis-dev libfontconfig-dev fonts-wqy-microhei
 )
 bench=("${play[@]}" libbenchmark-dev)
+compare=("${bench[@]}" xvfb libsdl2-tests)
 # The browser build: Debian's Emscripten, dpkg-source for the library sources it builds from,
 # hb-subset for the font it ships; the audio is rendered by a native build of the synthesizer.
 web=("${play[@]}" dpkg-dev emscripten libharfbuzz-bin python3)
@@ -27,18 +29,19 @@ clang=("${test[@]}" clang)
 fuzz=("${clang[@]}" libclang-rt-dev)
 
 groups=("$@")
-[ ${#groups[@]} -eq 0 ] && groups=(play bench web test clang fuzz)
+[ ${#groups[@]} -eq 0 ] && groups=(play bench compare web test clang fuzz)
 packages=()
 for g in "${groups[@]}"; do
     case "$g" in
         play) packages+=("${play[@]}") ;;
         bench) packages+=("${bench[@]}") ;;
+        compare) packages+=("${compare[@]}") ;;
         test) packages+=("${test[@]}") ;;
         clang) packages+=("${clang[@]}") ;;
         web) packages+=("${web[@]}") ;;
         fuzz) packages+=("${fuzz[@]}") ;;
         *)
-            echo "deps.sh: unknown group '$g' (play, bench, web, test, clang, fuzz)" >&2
+            echo "deps.sh: unknown group '$g' (play, bench, compare, web, test, clang, fuzz)" >&2
             exit 2
             ;;
     esac

@@ -91,6 +91,10 @@ bool HeadlessPlatform::render(const engine::DrawList& list) {
     return true;
 }
 
+std::size_t HeadlessPlatform::texture_bytes() const {
+    return canvas_ ? canvas_->renderer->texture_bytes() : 0;
+}
+
 bool HeadlessPlatform::screenshot(const engine::DrawList& list, const std::string& png_path) {
     bool drawn = false;
     if (on_screen_) {

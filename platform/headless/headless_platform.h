@@ -1,6 +1,7 @@
 #pragma once
 // A platform without window or sound device that records what the game asks, for tests and scripts.
 
+#include <cstddef>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -48,6 +49,8 @@ class HeadlessPlatform final : public engine::Audio, public engine::Dialogs, pub
     bool screenshot(const engine::DrawList& list, const std::string& png_path);
     // Renders the list offscreen without writing it anywhere (benchmarks); false on failure.
     bool render(const engine::DrawList& list);
+    // Bytes of the textures the offscreen renderer holds now (0 before the first render).
+    std::size_t texture_bytes() const;
 
     void play_music(std::string_view track, bool loop) override;
     void play_sound(std::string_view name) override;

@@ -3,10 +3,12 @@
 // it.
 
 #include <cstddef>
-#include <map>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/draw.h"
 
@@ -19,36 +21,96 @@ inline constexpr int field_width = 1280;
 inline constexpr int field_height = 720;
 
 class TextCache;
+class Pictures;
+class TurnedRasters;
 
 class Renderer {
   public:
     // The textures belong to sdl, which must outlive this. Pictures are read from
-    // asset_dir/sprites/ and rasterised at their design size times oversample.
-    Renderer(SDL_Renderer* sdl, std::string asset_dir, int oversample = 1);
+    // asset_dir/sprites/ and rasterised at their design size times raster_scale (the window's
+    // pixels per field pixel). A software renderer turns small sprites from kept rasters.
+    // target_format is the pixel format of what sdl draws into (SDL_PixelFormatEnum), for the
+    // kept layer to blend exactly as the output does; 0 for ARGB8888.
+    Renderer(SDL_Renderer* sdl, std::string asset_dir, double raster_scale = 1,
+             std::uint32_t target_format = 0);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Clears to the list's background and draws its commands in order; does not present.
+    // Draws the list's background and commands in order; does not present. Layers that have
+    // not changed for a few frames are drawn from one kept texture, everything under an opaque
+    // picture that fills the field is left out, and so is whatever lies wholly off the field.
     void draw(const engine::DrawList& list);
 
+    // A new raster scale lets go of every picture and text; they come back at the new size.
+    void set_raster_scale(double scale);
+    double raster_scale() const { return raster_scale_; }
+    // Drawing from the kept layer is on by default; off, every command is drawn every frame
+    // (what tests compare the kept layer against).
+    void set_layer_cache(bool on);
+    // Small turned sprites from kept rasters (software renderers only); on by default.
+    void set_turned_rasters(bool on);
+    // The renderer lost its target textures (a device reset): the kept layer is made again.
+    void targets_lost();
+
     std::size_t cached_texts() const;
+    // Bytes of every texture held now: pictures, text blocks, turned rasters, the kept layer.
+    std::size_t texture_bytes() const;
+    const Pictures& pictures() const { return *pictures_; }
+
+    // What the last draw did, for tests and benchmarks.
+    struct FrameStats {
+        int drawn = 0;          // commands sent to SDL
+        int off_field = 0;      // left out: wholly outside the field
+        int covered = 0;        // left out: under an opaque picture filling the field
+        int kept = 0;           // stood for by the kept layer
+        bool composed = false;  // the kept layer was made this frame
+        int turned_from_rasters = 0;
+    };
+    const FrameStats& last_frame() const { return stats_; }
 
   private:
-    void draw_sprite(const engine::SpriteDraw& d);
-    void draw_text(const engine::TextDraw& d);
-    void draw_rect(const engine::RectDraw& d);
-    // The picture at its raster size, or nullptr (reported once) when it cannot be loaded.
-    SDL_Texture* picture(const std::string& file, int width, int height);
+    struct Prepared;
+    struct Layer;
+
+    void prepare(const engine::DrawList& list);
+    void prepare_sprite(const engine::SpriteDraw& d, Prepared& p);
+    void prepare_text(const engine::TextDraw& d, Prepared& p);
+    void prepare_rect(const engine::RectDraw& d, Prepared& p);
+    void send(const Prepared& p);
+    void fill_background(engine::Rgb bg);
+    bool field_is_whole_pixels() const;
+    void compose_layer(const engine::DrawList& list, std::size_t from, std::size_t count,
+                       bool covered);
+    void draw_layer();
+    double cost(std::size_t from, std::size_t to) const;
     void report_once(const std::string& key, const std::string& line);
 
     SDL_Renderer* sdl_;
-    std::string sprite_dir_;
-    int oversample_;
-    std::map<std::string, SDL_Texture*> pictures_;  // nullptr: known missing
-    SDL_Texture* blank_ = nullptr;                  // one white pixel for the missing-picture box
-    std::set<std::string> reported_;
+    double raster_scale_;
+    std::uint32_t target_format_;
+    bool software_ = false;
+    bool layer_cache_ = true;
+    bool turned_rasters_ = true;
+    bool turn_from_rasters_ = false;  // this frame: software, at the field's own pixels
+    int turned_count_ = 0;            // turned sprites in this frame
+    long pictures_visit_ = -1;
+    std::unique_ptr<Pictures> pictures_;
     std::unique_ptr<TextCache> text_;
+    std::unique_ptr<TurnedRasters> turned_;
+    SDL_Texture* blank_ = nullptr;  // one white pixel for the missing-picture box
+    std::vector<Prepared> prepared_;
+    std::unique_ptr<Layer> layer_;
+    // The pictures of the sprites drawn in this room visit, found without building file names.
+    struct Memo {
+        const void* picture = nullptr;  // Pictures::Picture
+        int w = 0, h = 0;
+        long visit = -1;
+    };
+    std::unordered_map<std::uint64_t, Memo> memo_;
+    std::vector<std::uint64_t> released_;
+    std::set<std::string> reported_;
+    FrameStats stats_;
 };
 
 }  // namespace platform

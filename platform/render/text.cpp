@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <system_error>
 #include <vector>
 
 #include "platform/render/font_lookup.h"
@@ -10,14 +11,36 @@
 
 namespace platform {
 
-TextCache::TextCache(SDL_Renderer* sdl, int oversample)
-    : sdl_(sdl), oversample_(std::max(1, oversample)) {
+TextCache::TextCache(SDL_Renderer* sdl, double scale) : sdl_(sdl), scale_(scale) {
     ttf_ready_ = TTF_Init() == 0;
     if (!ttf_ready_) std::fprintf(stderr, "text: cannot start SDL_ttf: %s\n", TTF_GetError());
+        // Fontconfig takes a while to read its configuration: it does so while the first frames
+        // show, which need no text.
+#ifndef __EMSCRIPTEN__
+    // Where there are no threads (a browser), it is done when first needed instead.
+    try {
+        if (ttf_ready_) lookup_ = std::async(std::launch::async, find_font);
+    } catch (const std::system_error&) {
+    }
+#endif
+}
+
+void TextCache::clear() {
+    for (auto& e : entries_) SDL_DestroyTexture(e.block.texture);
+    entries_.clear();
+    index_.clear();
+    bytes_ = 0;
+}
+
+void TextCache::set_scale(double scale) {
+    if (scale == scale_) return;
+    clear();
+    scale_ = scale;
 }
 
 TextCache::~TextCache() {
-    for (auto& e : entries_) SDL_DestroyTexture(e.block.texture);
+    if (lookup_.valid()) lookup_.wait();
+    clear();
     for (auto& [px, f] : fonts_) {
         if (f) TTF_CloseFont(f);
     }
@@ -28,7 +51,7 @@ TTF_Font* TextCache::font(int px) {
     if (!ttf_ready_) return nullptr;
     if (!font_looked_up_) {
         font_looked_up_ = true;
-        if (auto f = find_font()) {
+        if (auto f = lookup_.valid() ? lookup_.get() : find_font()) {
             font_file_ = f->file;
             font_index_ = f->index;
             if (!f->wanted) {
@@ -55,8 +78,8 @@ TTF_Font* TextCache::font(int px) {
 
 TextCache::Block TextCache::block(const std::string& text, const engine::TextStyle& style) {
     if (text.empty() || style.size <= 0) return {};
-    const int px = std::max(1, static_cast<int>(std::lround(style.size * oversample_)));
-    const double wrap = std::max(0.0, style.wrap_width) * oversample_;
+    const int px = std::max(1, static_cast<int>(std::lround(style.size * scale_)));
+    const double wrap = std::max(0.0, style.wrap_width) * scale_;
     std::string key = text;
     key += '\x1f';
     key += std::to_string(px) + ' ' + std::to_string(std::lround(wrap)) + ' ' +
@@ -69,12 +92,18 @@ TextCache::Block TextCache::block(const std::string& text, const engine::TextSty
     if (!b.texture) return b;
     entries_.push_front({key, b});
     index_[key] = entries_.begin();
+    bytes_ += static_cast<std::size_t>(b.w) * b.h * 4;
+    return b;
+}
+
+void TextCache::trim() {
     while (entries_.size() > capacity) {
-        SDL_DestroyTexture(entries_.back().block.texture);
+        const Block& old = entries_.back().block;
+        bytes_ -= static_cast<std::size_t>(old.w) * old.h * 4;
+        SDL_DestroyTexture(old.texture);
         index_.erase(entries_.back().key);
         entries_.pop_back();
     }
-    return b;
 }
 
 TextCache::Block TextCache::render(const std::string& text, int px, double wrap,

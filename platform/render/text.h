@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <cstddef>
+#include <future>
 #include <list>
 #include <map>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <unordered_map>
 
 #include "engine/draw.h"
+#include "platform/render/font_lookup.h"
 
 namespace platform {
 
@@ -30,8 +32,8 @@ inline double align_fraction(engine::Align a) {
 
 class TextCache {
   public:
-    // Blocks are rendered at the style's size times oversample.
-    TextCache(SDL_Renderer* sdl, int oversample);
+    // Blocks are rendered at the style's size times scale.
+    TextCache(SDL_Renderer* sdl, double scale);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -42,9 +44,17 @@ class TextCache {
         int w = 0, h = 0;
     };
     // nullptr texture when there is nothing to show (no font, empty text, render failure).
+    // The block stays until the next trim().
     Block block(const std::string& text, const engine::TextStyle& style);
+    // Lets go of the blocks least recently asked for beyond the capacity (after a frame).
+    void trim();
+
+    // Lets go of every block; those drawn again are rendered at the new scale.
+    void set_scale(double scale);
+    double scale() const { return scale_; }
 
     std::size_t size() const { return entries_.size(); }
+    std::size_t bytes() const { return bytes_; }
     // Enough for every text of a busy screen and the few before it.
     static constexpr std::size_t capacity = 256;
 
@@ -53,9 +63,12 @@ class TextCache {
     Block render(const std::string& text, int px, double wrap, engine::Align halign);
 
     SDL_Renderer* sdl_;
-    int oversample_;
+    void clear();
+
+    double scale_;
     bool ttf_ready_ = false;
     bool font_looked_up_ = false;
+    std::future<std::optional<FontFile>> lookup_;
     std::string font_file_;
     int font_index_ = 0;
     std::map<int, TTF_Font*> fonts_;  // by pixel size; nullptr: failed to open
@@ -64,6 +77,7 @@ class TextCache {
         std::string key;
         Block block;
     };
+    std::size_t bytes_ = 0;     // of every block held
     std::list<Entry> entries_;  // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
 };

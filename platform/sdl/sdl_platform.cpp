@@ -4,12 +4,16 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/render/renderer.h"
 #include "platform/sdl/dialog_loop.h"
@@ -64,15 +68,6 @@ void initial_size(int& w, int& h) {
     h = std::max(180, static_cast<int>(field_height * fit));
 }
 
-// The tallest the letterboxed field gets on a w x h display, held either way up: a phone's
-// screen turns, and its field is widest across the long side.
-double largest_field_height(int w, int h) {
-    const auto fitted = [](double across, double down) {
-        return std::min(down, across * field_height / field_width);
-    };
-    return std::max(fitted(w, h), fitted(h, w));
-}
-
 }  // namespace
 
 struct SdlPlatform::State {
@@ -83,7 +78,17 @@ struct SdlPlatform::State {
     TouchGestures touch;
     engine::DrawList shown;      // the frame on screen, for a dialog to stand over
     bool release_input = false;  // a dialog took the releases of what was held before it
+    bool first_shown = false;
+    bool software = false;
+    bool redraw = true;  // the window needs the frame drawn even if the list is unchanged
 
+    // The audio device opens on a thread of its own, so the first frame does not wait for it;
+    // until it is settled, music asked for waits and sounds are dropped.
+    // An SDL thread, so that what SDL keeps per thread (its error text) goes with it.
+    SDL_Thread* audio_opener = nullptr;
+    std::atomic<bool> audio_opened{false};
+    bool audio_settled = false;
+    std::optional<std::pair<std::string, bool>> pending_music;
     bool audio = false;
     std::map<std::string, Mix_Music*, std::less<>> music;   // nullptr: missing
     std::map<std::string, Mix_Chunk*, std::less<>> sounds;  // nullptr: missing
@@ -94,6 +99,8 @@ struct SdlPlatform::State {
 
     void open_audio();
     void close_audio();
+    // True once the audio thread is done; joins it the first time.
+    bool settle_audio();
 };
 
 void SdlPlatform::State::open_audio() {
@@ -114,7 +121,19 @@ void SdlPlatform::State::open_audio() {
     audio = true;
 }
 
+bool SdlPlatform::State::settle_audio() {
+    if (audio_settled) return true;
+    if (!audio_opened.load(std::memory_order_acquire)) return false;
+    if (audio_opener) SDL_WaitThread(audio_opener, nullptr);
+    audio_opener = nullptr;
+    audio_settled = true;
+    return true;
+}
+
 void SdlPlatform::State::close_audio() {
+    if (audio_opener) SDL_WaitThread(audio_opener, nullptr);
+    audio_opener = nullptr;
+    audio_settled = true;
     if (!audio) return;
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
@@ -160,19 +179,28 @@ SdlPlatform::SdlPlatform(std::string asset_dir, std::string audio_dir)
     }
     SDL_SetWindowMinimumSize(s_->window, field_width / 4, field_height / 4);
 
-    // Pictures are rasterised for the biggest the field can get: the desktop in fullscreen,
-    // in device pixels on high-DPI screens.
-    int oversample = 2;
-    SDL_DisplayMode mode;
-    int win_w = 0, win_h = 0, out_w = 0, out_h = 0;
-    SDL_GetWindowSize(s_->window, &win_w, &win_h);
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 &&
-        SDL_GetRendererOutputSize(s_->sdl_renderer, &out_w, &out_h) == 0 && win_h > 0) {
-        const double device = largest_field_height(mode.w, mode.h) * out_h / win_h;
-        oversample = std::clamp(static_cast<int>(std::ceil(device / field_height)), 1, 3);
+    SDL_RendererInfo info;
+    s_->software =
+        SDL_GetRendererInfo(s_->sdl_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    // A software renderer draws into the window's own surface: the kept layer takes its format.
+    const Uint32 format = s_->software ? SDL_GetWindowPixelFormat(s_->window) : 0;
+    s_->renderer = std::make_unique<Renderer>(s_->sdl_renderer, std::move(asset_dir), 1,
+                                              format == SDL_PIXELFORMAT_UNKNOWN ? 0 : format);
+#ifndef __EMSCRIPTEN__
+    s_->audio_opener = SDL_CreateThread(
+        [](void* data) {
+            auto* state = static_cast<State*>(data);
+            state->open_audio();
+            state->audio_opened.store(true, std::memory_order_release);
+            return 0;
+        },
+        "audio", s_.get());
+#endif
+    // Without a thread (a browser has none here) the device opens now, before the first frame.
+    if (!s_->audio_opener) {
+        s_->open_audio();
+        s_->audio_opened.store(true, std::memory_order_release);
     }
-    s_->renderer = std::make_unique<Renderer>(s_->sdl_renderer, std::move(asset_dir), oversample);
-    s_->open_audio();
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -194,8 +222,26 @@ void release_everything(engine::Input& in) {
 
 }  // namespace
 
+void SdlPlatform::start_pending_music() {
+    if (!s_->audio_settled && s_->settle_audio() && s_->pending_music) {
+        const auto [track, loop] = *s_->pending_music;
+        s_->pending_music.reset();
+        play_music(track, loop);
+    }
+}
+
+void SdlPlatform::wait_for_audio() {
+    if (s_->audio_opener) {
+        SDL_WaitThread(s_->audio_opener, nullptr);
+        s_->audio_opener = nullptr;
+    }
+    s_->audio_opened.store(true, std::memory_order_release);
+    start_pending_music();
+}
+
 bool SdlPlatform::poll(engine::Input& in) {
     bool open = true;
+    start_pending_music();
     if (s_->release_input) {
         s_->release_input = false;
         release_everything(in);
@@ -252,6 +298,13 @@ bool SdlPlatform::poll(engine::Input& in) {
             case SDL_WINDOWEVENT:
                 // Releases that happen in another window never reach us; let nothing stick.
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) release_everything(in);
+                // Whatever the window showed may be gone: the next frame is drawn in full.
+                if (e.window.event != SDL_WINDOWEVENT_MOVED) s_->redraw = true;
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                s_->renderer->targets_lost();
+                s_->redraw = true;
                 break;
             default:
                 break;
@@ -260,10 +313,49 @@ bool SdlPlatform::poll(engine::Input& in) {
     return open;
 }
 
+namespace {
+
+// Raster pixels per field pixel for a field shown at `scale` window pixels per field pixel:
+// the next of a few steps, so that resizing a window rasterises again only now and then.
+double raster_scale_for(double scale) {
+    for (double step : {1.0, 1.5, 2.0, 3.0})
+        if (scale <= step + 0.02) return step;
+    return 4.0;
+}
+
+}  // namespace
+
 void SdlPlatform::present(const engine::DrawList& list) {
+    // Pictures are rasterised at the pixels the field has now; a software renderer draws them
+    // at their design size, where a larger raster only costs time.
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(s_->sdl_renderer, &sx, &sy);
+    const double raster = s_->software ? 1.0 : raster_scale_for(std::min(sx, sy));
+    if (raster != s_->renderer->raster_scale()) {
+        s_->renderer->set_raster_scale(raster);
+        s_->redraw = true;
+    }
+    // A frame like the one on screen is not drawn again: the window keeps showing it.
+    if (!s_->redraw && s_->first_shown && list.background == s_->shown.background &&
+        list.commands == s_->shown.commands)
+        return;
+    s_->redraw = false;
     s_->renderer->draw(list);
     SDL_RenderPresent(s_->sdl_renderer);
     s_->shown = list;
+    if (!s_->first_shown) {
+        s_->first_shown = true;
+        // For measuring start-up from outside: the moment on the clock every process shares.
+        if (std::getenv("CRYSTAL_REPORT_FIRST_FRAME")) {
+            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                std::chrono::steady_clock::now().time_since_epoch());
+            std::fprintf(stderr, "first frame shown: %lld\n", static_cast<long long>(ns.count()));
+        }
+    }
+}
+
+std::size_t SdlPlatform::texture_bytes() const {
+    return s_->renderer->texture_bytes();
 }
 
 void SdlPlatform::run(const std::function<bool()>& frame,
@@ -297,6 +389,10 @@ bool SdlPlatform::fullscreen() const {
 }
 
 void SdlPlatform::play_music(std::string_view track, bool loop) {
+    if (!s_->settle_audio()) {
+        s_->pending_music.emplace(std::string(track), loop);
+        return;
+    }
     if (!s_->audio) return;
     // A room that asks again for the loop already playing keeps it going without a restart.
     if (loop && s_->track_loops && track == s_->track && Mix_PlayingMusic()) return;
@@ -321,7 +417,8 @@ void SdlPlatform::play_music(std::string_view track, bool loop) {
 }
 
 void SdlPlatform::play_sound(std::string_view name) {
-    if (!s_->audio) return;
+    // Before the device is there, there is nothing to hear a sound with.
+    if (!s_->settle_audio() || !s_->audio) return;
     auto it = s_->sounds.find(name);
     if (it == s_->sounds.end()) {
         const std::string path = s_->audio_dir + "/" + std::string(name) + ".ogg";
@@ -336,6 +433,10 @@ void SdlPlatform::play_sound(std::string_view name) {
 }
 
 void SdlPlatform::stop_all() {
+    if (!s_->settle_audio()) {
+        s_->pending_music.reset();
+        return;
+    }
     if (!s_->audio) return;
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
@@ -357,6 +458,7 @@ bool SdlPlatform::ask(DialogBox::Kind kind, std::string_view text) {
 #endif
     run_dialog(s_->sdl_renderer, *s_->renderer, s_->shown, box, [this] { toggle_fullscreen(); });
     s_->release_input = true;
+    s_->redraw = true;
     return box.answer();
 }
 

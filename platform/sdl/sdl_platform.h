@@ -1,6 +1,7 @@
 #pragma once
 // The real platform: an SDL window with letterboxed 1280x720 field, input, audio and dialogs.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,9 +42,16 @@ class SdlPlatform final : public engine::Audio, public engine::Dialogs, public e
     // pace has come).
     void set_frame_rate(int hz) { rate_ = hz; }
 
+    // Bytes of the pictures and texts held as textures now.
+    std::size_t texture_bytes() const;
+
     void toggle_fullscreen();
     bool fullscreen() const;
     bool quit_requested() const { return quit_; }
+
+    // The audio device opens beside the first frames; until it is open (or known missing),
+    // music asked for waits and starts then, and sounds are dropped. This waits for it.
+    void wait_for_audio();
 
     void play_music(std::string_view track, bool loop) override;
     void play_sound(std::string_view name) override;
@@ -60,6 +68,7 @@ class SdlPlatform final : public engine::Audio, public engine::Dialogs, public e
 
   private:
     bool ask(DialogBox::Kind kind, std::string_view text);
+    void start_pending_music();
 
     struct State;
     std::unique_ptr<State> s_;

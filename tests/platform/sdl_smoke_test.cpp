@@ -53,6 +53,7 @@ TEST_F(SdlSmoke, RendersFramesAndShrugsOffMissingAudio) {
     white.files = {"white.svg"};
     engine::Input in;
     testing::internal::CaptureStderr();
+    p->wait_for_audio();
     p->play_music("no_such_track", true);
     p->play_music("no_such_track", true);
     p->play_sound("no_such_sound");
@@ -75,6 +76,18 @@ TEST_F(SdlSmoke, RendersFramesAndShrugsOffMissingAudio) {
     EXPECT_FALSE(p->quit_requested());
     p->host().system.quit();
     EXPECT_TRUE(p->quit_requested());
+}
+
+// The device opens beside the first frames: music asked for before it is ready starts once it
+// is, exactly once, whichever comes first.
+TEST_F(SdlSmoke, MusicAskedForBeforeTheDeviceIsReadyStartsOnceItIs) {
+    testing::internal::CaptureStderr();
+    p->play_music("no_such_early_track", true);
+    p->wait_for_audio();
+    engine::Input in;
+    ASSERT_TRUE(p->poll(in));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(pictures::lines_with(err, "no_such_early_track"), 1u) << err;
 }
 
 TEST_F(SdlSmoke, KeysAndCloseReachTheInput) {

@@ -1,0 +1,68 @@
+#pragma once
+// The pictures as textures: rasterised by need at the size they are drawn at, kept while the
+// room in play draws them, let go once no room in play has drawn them for a while.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform {
+
+class Pictures {
+  public:
+    struct Picture {
+        SDL_Texture* texture = nullptr;  // nullptr: cannot be loaded (said once)
+        int w = 0, h = 0;                // raster pixels
+        bool opaque = false;             // every pixel fully opaque
+        std::uint64_t serial = 0;        // new for every texture made; never reused
+    };
+
+    // Frames a picture stays after the room that drew it is left, so that a room change and
+    // back does not rasterise everything again.
+    static constexpr long keep_frames = 60;
+
+    Pictures(SDL_Renderer* sdl, std::string sprite_dir);
+    ~Pictures();
+    Pictures(const Pictures&) = delete;
+    Pictures& operator=(const Pictures&) = delete;
+
+    // The picture rasterised at width x height pixels (SVG), or at its own size (other
+    // formats), loaded now when it is not held; marks it drawn in this frame.
+    const Picture& get(const std::string& file, int width, int height);
+
+    // A frame of room visit `visit` begins. Once a visit is keep_frames old, pictures no frame
+    // of it has drawn are let go; their serials are added to `released`, for caches built on
+    // them.
+    void begin_frame(long visit, std::vector<std::uint64_t>& released);
+    // Lets go of every picture (the raster size changed).
+    void clear();
+
+    std::size_t bytes() const { return bytes_; }
+    std::size_t count() const;
+    // Whether the picture is held now, at any size.
+    bool holds(const std::string& file) const;
+
+  private:
+    struct Entry {
+        Picture picture;
+        std::size_t bytes = 0;
+        long last_visit = 0;
+    };
+    void release(Entry& e);
+
+    SDL_Renderer* sdl_;
+    std::string sprite_dir_;
+    std::map<std::string, Entry> held_;  // by file@WxH
+    std::size_t bytes_ = 0;
+    std::uint64_t next_serial_ = 1;
+    long visit_ = -1;
+    long visit_frames_ = 0;  // frames shown of the current visit
+    bool swept_ = false;     // the current visit has let go of what it does not draw
+};
+
+}  // namespace platform

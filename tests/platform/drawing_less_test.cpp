@@ -1,0 +1,349 @@
+// Drawing less must not change a pixel: the kept layer, the opaque cover that hides what is
+// under it, what lies off the field, and small turned sprites drawn from kept rasters, each
+// compared frame by frame with drawing every command afresh.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/draw.h"
+#include "engine/sprite.h"
+#include "pictures.h"
+#include "platform/render/renderer.h"
+#include "platform/render/turned.h"
+
+namespace {
+
+using engine::Rgb;
+
+engine::Sprite sprite(const char* name, double w, double h, double ox, double oy,
+                      const char* file) {
+    engine::Sprite s;
+    s.name = name;
+    s.width = w;
+    s.height = h;
+    s.origin_x = ox;
+    s.origin_y = oy;
+    s.files = {file};
+    return s;
+}
+
+// A soft-edged, see-through picture: blending and smoothing show in every pixel.
+std::string glow_svg(int w, int h) {
+    const std::string ws = std::to_string(w), hs = std::to_string(h);
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + ws + "\" height=\"" + hs +
+           "\" viewBox=\"0 0 " + ws + " " + hs +
+           "\"><defs><radialGradient id=\"g\" cx=\"50%\" cy=\"50%\" r=\"50%\">"
+           "<stop offset=\"0%\" stop-color=\"#ffffff\" stop-opacity=\"1\"/>"
+           "<stop offset=\"100%\" stop-color=\"#c0c0c0\" stop-opacity=\"0\"/>"
+           "</radialGradient></defs><rect width=\"" +
+           ws + "\" height=\"" + hs + "\" fill=\"url(#g)\"/><rect x=\"2\" y=\"2\" width=\"" +
+           std::to_string(w / 3) + "\" height=\"3\" fill=\"#ff0000\"/></svg>";
+}
+
+// A software canvas and a renderer drawing into it.
+struct Canvas {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<platform::Renderer> renderer;
+
+    explicit Canvas(const std::string& asset_dir) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, platform::field_width, platform::field_height,
+                                                 32, SDL_PIXELFORMAT_ARGB8888);
+        if (surface) sdl = SDL_CreateSoftwareRenderer(surface);
+        if (sdl) renderer = std::make_unique<platform::Renderer>(sdl, asset_dir);
+    }
+    ~Canvas() {
+        renderer.reset();
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    pictures::Image draw(const engine::DrawList& list) {
+        renderer->draw(list);
+        SDL_RenderFlush(sdl);
+        return pictures::from_surface(surface);
+    }
+};
+
+// Where two images differ, for a readable failure.
+std::string first_difference(const pictures::Image& a, const pictures::Image& b) {
+    if (a.w != b.w || a.h != b.h) return "sizes differ";
+    long count = 0;
+    std::string first;
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x)
+            if (a.argb[static_cast<std::size_t>(y) * a.w + x] !=
+                    b.argb[static_cast<std::size_t>(y) * b.w + x] &&
+                count++ == 0)
+                first = std::to_string(x) + "," + std::to_string(y);
+    return count ? std::to_string(count) + " pixels, the first at " + first : "";
+}
+
+class DrawingLess : public testing::Test {
+  public:
+    void SetUp() override {
+        ASSERT_FALSE(dir.path().empty());
+        const std::string sprites = dir.path() + "/sprites/";
+        pictures::write_file(sprites + "sky.svg", pictures::svg(1280, 720, "#a0a0a0"));
+        pictures::write_file(sprites + "hills.svg", glow_svg(1280, 260));
+        pictures::write_file(sprites + "glow.svg", glow_svg(120, 90));
+        pictures::write_file(sprites + "bar.svg", pictures::svg(40, 20, "#ffffff", "#ff0000"));
+        pictures::write_file(sprites + "dot.svg", glow_svg(24, 24));
+    }
+
+    pictures::TempDir dir;
+    engine::Sprite sky = sprite("sky", 1280, 720, 0, 0, "sky.svg");
+    engine::Sprite hills = sprite("hills", 1280, 260, 0, 0, "hills.svg");
+    engine::Sprite glow = sprite("glow", 120, 90, 60, 45, "glow.svg");
+    engine::Sprite bar = sprite("bar", 40, 20, 20, 10, "bar.svg");
+    engine::Sprite dot = sprite("dot", 24, 24, 12, 12, "dot.svg");
+};
+
+// --- the kept layer ---
+
+struct Scene {
+    const char* name;
+    // The draw list of frame f.
+    std::function<engine::DrawList(const DrawingLess&, int)> frame;
+    bool layer_used;  // some frame draws from the kept layer
+};
+
+void PrintTo(const Scene& s, std::ostream* os) {
+    *os << s.name;
+}
+
+class KeptLayer : public DrawingLess, public testing::WithParamInterface<Scene> {};
+
+engine::DrawList base_list(Rgb background) {
+    engine::DrawList l;
+    l.clear(background);
+    return l;
+}
+
+// The menu's way: a tinted full-field sky, see-through hills, a caption, then buttons that bob
+// by a fraction of a pixel each frame and a pointer picture over them.
+engine::DrawList menu_frame(const DrawingLess& t, int f) {
+    engine::DrawList l = base_list(Rgb{10, 10, 10});
+    l.sprite({&t.sky, 0, 0, 0, 1, 1, 0, 1, Rgb{0, 255, 138}});
+    l.sprite({&t.hills, 0, 0, 460, 1, 1, 0, 1, Rgb{26, 225, 134}});
+    l.sprite({&t.hills, 0, 0, 200, 1, 1, 0, 0.6, Rgb{0, 255, 138}});
+    l.text("水晶之路", 640, 112, {60, engine::white, 1, engine::Align::centre});
+    l.rect(100, 600, 400, 640, Rgb{8, 30, 60}, 0.5);
+    for (int b = 0; b < 6; ++b)
+        l.sprite({&t.glow, 0, 200.0 + 170 * b, 338 + 0.2 * f, 1, 1, 0, 1, engine::white});
+    l.sprite({&t.dot, 0, 300.0 + 7 * f, 400, 1, 1, 0, 1, engine::white});
+    return l;
+}
+
+// A level's way: no full-field picture, a background colour, turned and scaled pieces, one of
+// them turning in the middle of the list, texts after it.
+engine::DrawList road_frame(const DrawingLess& t, int f) {
+    engine::DrawList l = base_list(Rgb{30, 20, 70});
+    for (int i = 0; i < 12; ++i)
+        l.sprite({&t.glow, 0, 80.0 + 100 * i, 200, 1.5, 2.5, i * 30.0, 0.9,
+                  engine::hsv(i * 20, 200, 255)});
+    for (int i = 0; i < 20; ++i)
+        l.sprite({&t.bar, 0, 60.0 + 60 * i, 420, 1.3, 1, i * 9.0, 1, engine::white});
+    l.sprite({&t.glow, 0, 640, 560, 2, 2, 3.0 * f, 1, engine::white});
+    for (int i = 0; i < 10; ++i)
+        l.sprite({&t.dot, 0, 100.0 + 110 * i, 640, 1, 1, 0, 1, engine::white});
+    l.text("提示", 900, 600, {30, engine::white, 1});
+    return l;
+}
+
+// Everything holds still, then a leading piece moves on frame 5, and the background changes
+// on frame 8: the layer must be dropped each time and made again.
+engine::DrawList changing_frame(const DrawingLess& t, int f) {
+    engine::DrawList l = base_list(f < 8 ? Rgb{30, 20, 70} : Rgb{70, 20, 30});
+    l.sprite({&t.glow, 0, f < 5 ? 300.0 : 320.0, 300, 3, 3, 0, 0.8, engine::white});
+    for (int i = 0; i < 30; ++i)
+        l.sprite({&t.glow, 0, 40.0 + 40 * i, 500, 2, 2, 0, 0.7, engine::white});
+    l.sprite({&t.dot, 0, 600, 100.0 + f, 1, 1, 0, 1, engine::white});
+    return l;
+}
+
+// The leading picture fades every frame: nothing settles, nothing is kept.
+engine::DrawList fading_frame(const DrawingLess& t, int f) {
+    engine::DrawList l = base_list(Rgb{0, 0, 0});
+    l.sprite({&t.sky, 0, 0, 0, 1, 1, 0, 0.05 * f, engine::white});
+    l.sprite({&t.hills, 0, 0, 460, 1, 1, 0, 1, engine::white});
+    return l;
+}
+
+// An opaque sky appears over everything drawn before it from frame 3 on.
+engine::DrawList covering_frame(const DrawingLess& t, int f) {
+    engine::DrawList l = base_list(Rgb{0, 0, 90});
+    for (int i = 0; i < 8; ++i)
+        l.sprite({&t.glow, 0, 100.0 + 150 * i, 300, 2, 2, 0, 1, engine::white});
+    if (f >= 3) l.sprite({&t.sky, 0, 0, 0, 1, 1, 0, 1, Rgb{200, 120, 40}});
+    l.sprite({&t.hills, 0, 0, 460, 1, 1, 0, 1, engine::white});
+    l.sprite({&t.hills, 0, 0, 100, 1, 1, 0, 1, engine::white});
+    l.sprite({&t.dot, 0, 600, 100.0 + f, 1, 1, 0, 1, engine::white});
+    return l;
+}
+
+TEST_P(KeptLayer, DrawsEveryFrameAsDrawingAllWould) {
+    const Scene& scene = GetParam();
+    Canvas kept(dir.path()), fresh(dir.path());
+    ASSERT_TRUE(kept.renderer && fresh.renderer);
+    fresh.renderer->set_layer_cache(false);
+    bool used = false;
+    for (int f = 0; f < 12; ++f) {
+        const engine::DrawList list = scene.frame(*this, f);
+        const pictures::Image a = kept.draw(list);
+        const pictures::Image b = fresh.draw(list);
+        EXPECT_EQ(first_difference(a, b), "") << "frame " << f;
+        used |= kept.renderer->last_frame().kept > 0;
+        EXPECT_EQ(fresh.renderer->last_frame().kept, 0);
+    }
+    EXPECT_EQ(used, scene.layer_used);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, KeptLayer,
+                         testing::Values(Scene{"menu", menu_frame, true},
+                                         Scene{"road", road_frame, true},
+                                         Scene{"changing", changing_frame, true},
+                                         Scene{"fading", fading_frame, false},
+                                         Scene{"covering", covering_frame, true}),
+                         [](const testing::TestParamInfo<Scene>& i) { return i.param.name; });
+
+TEST_F(DrawingLess, TheLayerFollowsWhatChangesUnderIt) {
+    Canvas kept(dir.path());
+    ASSERT_TRUE(kept.renderer);
+    std::vector<platform::Renderer::FrameStats> stats;
+    for (int f = 0; f < 12; ++f) {
+        kept.draw(changing_frame(*this, f));
+        stats.push_back(kept.renderer->last_frame());
+    }
+    // Settled after three like frames, composed once and then only copied...
+    EXPECT_TRUE(stats[2].composed);
+    EXPECT_FALSE(stats[3].composed);
+    EXPECT_GT(stats[3].kept, 30);
+    // ...dropped when its leading piece moves, made again once the piece holds still...
+    EXPECT_EQ(stats[5].kept, 0);
+    EXPECT_TRUE(stats[7].composed);
+    // ...and dropped again for a new background.
+    EXPECT_EQ(stats[8].kept, 0);
+    EXPECT_TRUE(stats[10].composed);
+}
+
+// --- the cover and the field's edge ---
+
+TEST_F(DrawingLess, WhatAnOpaqueFullFieldPictureHidesIsNotDrawn) {
+    Canvas lean(dir.path()), full(dir.path());
+    ASSERT_TRUE(lean.renderer && full.renderer);
+    lean.renderer->set_layer_cache(false);
+    full.renderer->set_layer_cache(false);
+    engine::DrawList l = base_list(Rgb{0, 0, 90});
+    for (int i = 0; i < 5; ++i) l.sprite({&glow, 0, 100.0 + 150 * i, 300, 2, 2, 0, 1});
+    l.text("看不见", 300, 300);
+    l.sprite({&sky, 0, 0, 0, 1, 1, 0, 1, Rgb{200, 120, 40}});
+    l.sprite({&glow, 0, 640, 360, 1, 1, 0, 1});
+    EXPECT_EQ(first_difference(lean.draw(l), full.draw(l)), "");
+    EXPECT_EQ(lean.renderer->last_frame().covered, 6);
+    EXPECT_EQ(lean.renderer->last_frame().drawn, 2);
+
+    // Faded, turned, or short of the field, the picture hides nothing.
+    for (auto [alpha, angle, x] :
+         {std::tuple{0.99, 0.0, 0.0}, std::tuple{1.0, 0.5, 0.0}, std::tuple{1.0, 0.0, 2.0}}) {
+        engine::DrawList m = base_list(Rgb{0, 0, 90});
+        m.sprite({&glow, 0, 300, 300, 2, 2, 0, 1});
+        m.sprite({&sky, 0, x, 0, 1, 1, angle, alpha});
+        EXPECT_EQ(first_difference(lean.draw(m), full.draw(m)), "");
+        EXPECT_EQ(lean.renderer->last_frame().covered, 0) << alpha << " " << angle << " " << x;
+    }
+}
+
+TEST_F(DrawingLess, WhatLiesWhollyOffTheFieldIsNotDrawn) {
+    Canvas canvas(dir.path());
+    ASSERT_TRUE(canvas.renderer);
+    canvas.renderer->set_layer_cache(false);
+    engine::DrawList l = base_list(Rgb{0, 0, 90});
+    // Off every side, turned or not, and a text far to the right.
+    l.sprite({&glow, 0, -200, 300, 1, 1, 0, 1});
+    l.sprite({&glow, 0, 1500, 300, 1, 1, 45, 1});
+    l.sprite({&glow, 0, 640, -100, 1, 1, 0, 1});
+    l.sprite({&glow, 0, 640, 900, 2, 2, 10, 1});
+    l.text("远处", 3000, 100);
+    // Just reaching in: drawn.
+    l.sprite({&bar, 0, -18, 300, 1, 1, 0, 1});
+    l.sprite({&bar, 0, 1285, 700, 1, 1, 30, 1});
+    const pictures::Image img = canvas.draw(l);
+    EXPECT_EQ(canvas.renderer->last_frame().off_field, 5);
+    EXPECT_EQ(canvas.renderer->last_frame().drawn, 2);
+    EXPECT_NE(img.at(0, 300), (Rgb{0, 0, 90}));
+    EXPECT_NE(img.at(1278, 700), (Rgb{0, 0, 90}));
+}
+
+// --- turned rasters ---
+
+struct Turn {
+    double angle, sx, sy;
+    Rgb tint;
+    double alpha;
+};
+
+// At whole quarter degrees the kept raster shows exactly what SDL's turning copy shows, for
+// pictures drawn at their size or scaled, mirrored, tinted and faded.
+TEST_F(DrawingLess, TurnedRastersMatchTurningEachCopyAtWholeSteps) {
+    Canvas rasters(dir.path()), copies(dir.path());
+    ASSERT_TRUE(rasters.renderer && copies.renderer);
+    rasters.renderer->set_layer_cache(false);
+    copies.renderer->set_layer_cache(false);
+    copies.renderer->set_turned_rasters(false);
+    const Turn turns[] = {{90, 1, 1, engine::white, 1},      {45, 1, 1, Rgb{255, 80, 0}, 0.8},
+                          {-30, 1.5, 1.5, engine::white, 1}, {3, -1, 1, Rgb{0, 200, 255}, 1},
+                          {177, 1, -2, engine::white, 0.5},  {0.25, 2.3, 0.7, engine::white, 1},
+                          {-720.5, 1, 1, engine::white, 1},  {359.75, 1.1, 1.1, engine::white, 1}};
+    engine::DrawList l = base_list(Rgb{30, 20, 70});
+    int i = 0;
+    for (const Turn& t : turns) {
+        const double x = 100.0 + 150 * (i % 8), y = 150.0 + 200 * (i / 8);
+        l.sprite({&bar, 0, x, y, t.sx, t.sy, t.angle, t.alpha, t.tint});
+        l.sprite({&dot, 0, x + 0.6, y + 80.3, t.sx, t.sy, t.angle, t.alpha, t.tint});
+        ++i;
+    }
+    // Twice: once making the rasters, once drawing from the kept ones.
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(first_difference(rasters.draw(l), copies.draw(l)), "") << "pass " << pass;
+        EXPECT_EQ(rasters.renderer->last_frame().turned_from_rasters, 16);
+        EXPECT_EQ(copies.renderer->last_frame().turned_from_rasters, 0);
+    }
+}
+
+// A few sprites between steps are turned exactly; many at once are rounded to the nearest
+// quarter degree, which moves no pixel by more than a shade.
+TEST_F(DrawingLess, AnglesBetweenStepsAreRoundedOnlyWhenManyTurn) {
+    Canvas rasters(dir.path()), copies(dir.path());
+    ASSERT_TRUE(rasters.renderer && copies.renderer);
+    copies.renderer->set_turned_rasters(false);
+    for (int count : {3, platform::TurnedRasters::many}) {
+        engine::DrawList l = base_list(Rgb{30, 20, 70});
+        for (int k = 0; k < count; ++k)
+            l.sprite({&dot, 0, 40.0 + 19 * (k % 64), 100.0 + 40 * (k / 64), 1, 1, 10.1 + 7.3 * k, 1,
+                      engine::white});
+        const pictures::Image a = rasters.draw(l);
+        const pictures::Image b = copies.draw(l);
+        const int from_rasters = rasters.renderer->last_frame().turned_from_rasters;
+        if (count < platform::TurnedRasters::many) {
+            EXPECT_EQ(from_rasters, 0);
+            EXPECT_EQ(first_difference(a, b), "");
+        } else {
+            EXPECT_EQ(from_rasters, count);
+            int worst = 0;
+            for (std::size_t p = 0; p < a.argb.size(); ++p)
+                for (int shift : {0, 8, 16})
+                    worst = std::max(worst, std::abs(int((a.argb[p] >> shift) & 255) -
+                                                     int((b.argb[p] >> shift) & 255)));
+            EXPECT_LE(worst, 40);
+        }
+    }
+}
+
+}  // namespace

@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
             }
             const bool entering = world.room_pending();
             world.frame();
+            if (world.has_room()) sdl.set_frame_rate(world.room().frames_per_second);
             if (trace && entering) std::cerr << "crystal: room " << world.room().name << std::endl;
             sdl.present(world.draw_list());
             return true;

@@ -1,5 +1,5 @@
-// The challenge courses' rooms as the rest of the game sees them: entries and start values.
-// The courses replay level designs, so their entries follow those levels' rooms.
+// The challenge courses' rooms as the rest of the game sees them: entries, start values and
+// pace. The courses replay level designs, so their entries follow those levels' rooms.
 
 #include "play/level.h"
 
@@ -15,6 +15,11 @@ std::vector<std::string> rooms(const std::string& prefix, int count) {
     for (int i = 1; i <= count; ++i) out.push_back(prefix + std::to_string(i));
     return out;
 }
+
+// The speed courses play the levels' timetables frame for frame at twice the levels' pace:
+// every piece travels, turns and fades twice as fast, while the drag still moves the crystal
+// exactly as far as the pointer.
+constexpr int speed_pace = 60;
 
 play::Course dark_1() {
     play::Course c{1, {rooms("room_challenge_dark_1_", 5), {}, {}}};
@@ -77,6 +82,7 @@ play::Course speed_1() {
                                                                       {&GameState::dark, 0},
                                                                       {&GameState::easy, 0},
                                                                       {&GameState::m_kaiguan, 0}})};
+    c.frames_per_second = speed_pace;
     return c;
 }
 
@@ -90,6 +96,7 @@ play::Course speed_2() {
                                                                       {&GameState::dark, 0},
                                                                       {&GameState::easy, 0},
                                                                       {&GameState::m_kaiguan, 0}})};
+    c.frames_per_second = speed_pace;
     return c;
 }
 
@@ -107,6 +114,7 @@ play::Course speed_3() {
     c.chain.starts = {play::start_values(
         "room_challenge_speed_3_1",
         {{&GameState::skins_choose, 0}, {&GameState::dark, 0}, {&GameState::easy, 0}})};
+    c.frames_per_second = speed_pace;
     return c;
 }
 

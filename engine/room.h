@@ -33,6 +33,7 @@ struct RoomDef {
     std::string name;
     double width = 1280, height = 720;
     Rgb background = black;
+    int frames_per_second = 30;  // how fast the window runs it; the simulation counts frames
 };
 
 // Hooks that set a room's start values, run after its placements are created. Registered

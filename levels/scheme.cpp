@@ -70,32 +70,44 @@ const engine::KindInfo* kind_named(std::string_view name, const engine::Entity* 
 
 namespace {
 
-std::map<std::string, std::string, std::less<>>& vanishing_pairs() {
-    static std::map<std::string, std::string, std::less<>> pairs;
+struct VanishingPair {
+    std::string copy;
+    CopyScale scale = CopyScale::piece;
+};
+
+std::map<std::string, VanishingPair, std::less<>>& vanishing_pairs() {
+    static std::map<std::string, VanishingPair, std::less<>> pairs;
     return pairs;
+}
+
+const VanishingPair* vanishing_pair(std::string_view kind) {
+    auto it = vanishing_pairs().find(kind);
+    return it == vanishing_pairs().end() ? nullptr : &it->second;
 }
 
 }  // namespace
 
-VanishingPairRegistrar::VanishingPairRegistrar(const char* piece, const char* copy) {
-    vanishing_pairs()[piece] = copy;
+VanishingPairRegistrar::VanishingPairRegistrar(const char* piece, const char* copy,
+                                               CopyScale scale) {
+    vanishing_pairs()[piece] = {copy, scale};
 }
 
 std::string_view vanishing_kind_of(std::string_view kind) {
-    auto it = vanishing_pairs().find(kind);
-    return it == vanishing_pairs().end() ? std::string_view{} : std::string_view(it->second);
+    const VanishingPair* p = vanishing_pair(kind);
+    return p ? std::string_view(p->copy) : std::string_view{};
 }
 
 void replace_by_vanishing_copy(engine::World& w, engine::Entity& piece) {
     if (!piece.alive()) return;
     const double x = piece.x, y = piece.y, sx = piece.sx, sy = piece.sy;
-    const std::string_view copy = vanishing_kind_of(piece.kind().name);
+    const VanishingPair* pair = vanishing_pair(piece.kind().name);
     w.remove(piece);
     // Made in the same frame as the removal, so the road under the crystal has no gap.
-    if (copy.empty()) return;
-    const engine::KindInfo* k = kind_named(copy, &piece);
+    if (!pair) return;
+    const engine::KindInfo* k = kind_named(pair->copy, &piece);
     if (!k) return;
     engine::Entity& c = w.create(*k, x, y);
+    if (pair->scale == CopyScale::own) return;
     c.sx = sx;
     c.sy = sy;
 }
@@ -130,6 +142,10 @@ engine::Entity* level_init::create_piece(const engine::KindInfo& kind, double x,
     return &e;
 }
 
+const engine::KindInfo* level_init::kind_of(const Action& a) const {
+    return a.type ? a.type : kind_named(a.kind, this);
+}
+
 void level_init::perform(const Action& a) {
     engine::World& w = world();
     switch (a.op) {
@@ -150,11 +166,11 @@ void level_init::perform(const Action& a) {
             if (engine::Entity* e = stored(a.handles.front())) w.remove(*e);
             break;
         case Action::Op::remove_kind:
-            if (const engine::KindInfo* k = kind_named(a.kind, this))
+            if (const engine::KindInfo* k = kind_of(a))
                 for (engine::Entity* e : w.each(*k)) w.remove(*e);
             break;
         case Action::Op::fade_out_kind:
-            if (const engine::KindInfo* k = kind_named(a.kind, this))
+            if (const engine::KindInfo* k = kind_of(a))
                 for (engine::Entity* e : w.each(*k)) e->timers[1] = 1;
             break;
         case Action::Op::vanish:
@@ -162,7 +178,7 @@ void level_init::perform(const Action& a) {
                 if (engine::Entity* e = stored(h)) replace_by_vanishing_copy(w, *e);
             break;
         case Action::Op::vanish_kind:
-            if (const engine::KindInfo* k = kind_named(a.kind, this))
+            if (const engine::KindInfo* k = kind_of(a))
                 for (engine::Entity* e : w.each(*k)) replace_by_vanishing_copy(w, *e);
             break;
         case Action::Op::call:

@@ -19,7 +19,7 @@ struct level_init;
 struct Action {
     enum class Op { create, remove_handle, remove_kind, fade_out_kind, vanish, vanish_kind, call };
     Op op = Op::call;
-    const engine::KindInfo* type = nullptr;  // create, when the kind is named by its C++ type
+    const engine::KindInfo* type = nullptr;  // the kind, when it is named by its C++ type
     std::string kind;                        // create, remove_kind, fade_out_kind, vanish_kind
     std::vector<std::string> handles;        // create (one), remove_handle (one), vanish (several)
     double x = 0, y = 0, sx = 1, sy = 1;
@@ -71,6 +71,25 @@ Action fade_out(std::string_view kind);
 Action vanish(std::vector<std::string> handles);
 // Replace every entity of kind by vanishing copies.
 Action vanish_kind(std::string_view kind);
+// The same three for a kind named by its C++ type.
+template <class K>
+Action remove_kind() {
+    Action a = remove_kind(std::string_view{});
+    a.type = &engine::kind_info<K>();
+    return a;
+}
+template <class K>
+Action fade_out() {
+    Action a = fade_out(std::string_view{});
+    a.type = &engine::kind_info<K>();
+    return a;
+}
+template <class K>
+Action vanish_kind() {
+    Action a = vanish_kind(std::string_view{});
+    a.type = &engine::kind_info<K>();
+    return a;
+}
 // Anything else a stage does (non-road entities, counters, level fields).
 Action call(std::function<void(level_init&)> fn);
 
@@ -105,6 +124,8 @@ struct level_init : engine::Entity {
                                  double sy = 1);
 
   private:
+    // The kind an action names, by type or by name (an unknown name is a content fault).
+    const engine::KindInfo* kind_of(const Action& a) const;
     // As handle(), for a stage that acts on it: a name never stored is a typo, a content fault.
     engine::Entity* stored(std::string_view name) const;
     std::map<std::string, engine::EntityId, std::less<>> handles_;
@@ -115,14 +136,16 @@ struct level_init : engine::Entity {
 // nothing, so a player's game goes on, and the suite fails.
 const engine::KindInfo* kind_named(std::string_view name, const engine::Entity* asker = nullptr);
 
-// Creates the vanishing copy of piece (same place and scales) and removes the piece. A piece
-// with no vanishing counterpart is only removed.
+// Creates the vanishing copy of piece (same place and scales, unless the copy keeps the scale
+// its kind sets) and removes the piece. A piece with no vanishing counterpart is only removed.
 void replace_by_vanishing_copy(engine::World& w, engine::Entity& piece);
 // The vanishing counterpart of a road kind, or empty.
 std::string_view vanishing_kind_of(std::string_view kind);
+// Whose scales a copy wears: the removed piece's, or the one the copy's kind sets itself.
+enum class CopyScale { piece, own };
 // Adds a pair to the table of vanishing counterparts (before main, next to the kinds).
 struct VanishingPairRegistrar {
-    VanishingPairRegistrar(const char* piece, const char* copy);
+    VanishingPairRegistrar(const char* piece, const char* copy, CopyScale scale = CopyScale::piece);
 };
 
 // Starts the level's track (or its practice variant's) as its descriptor says: looped or once,

@@ -127,15 +127,17 @@ std::vector<const Chain*> chains() {
 }
 
 engine::RoomOrder room_order() {
+    constexpr engine::Rgb backdrop{14, 16, 28};
     std::vector<std::string> names = state::menu_rooms();
     for (const Level* l : levels())
         names.insert(names.end(), l->chain.rooms.begin(), l->chain.rooms.end());
     for (const Level* l : levels())
         names.insert(names.end(), l->practice.rooms.begin(), l->practice.rooms.end());
-    for (const Course* c : courses())
-        names.insert(names.end(), c->chain.rooms.begin(), c->chain.rooms.end());
     std::vector<engine::RoomDef> rooms;
-    for (auto& n : names) rooms.push_back(engine::RoomDef{n, 1280, 720, engine::Rgb{14, 16, 28}});
+    for (auto& n : names) rooms.push_back(engine::RoomDef{n, 1280, 720, backdrop});
+    for (const Course* c : courses())
+        for (const std::string& n : c->chain.rooms)
+            rooms.push_back(engine::RoomDef{n, 1280, 720, backdrop, c->frames_per_second});
     return engine::RoomOrder(std::move(rooms));
 }
 

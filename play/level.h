@@ -100,6 +100,7 @@ struct Level {
 struct Course {
     int order = 0;
     Chain chain;
+    int frames_per_second = 30;  // of its rooms; the levels' rooms run at 30
 };
 
 struct LevelRegistrar {

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "levels/origin/init.h"
+
 #include "levels/origin/level.h"
 #include "levels/scheme.h"
 #include "state/game_state.h"
@@ -22,30 +24,38 @@ Action tell(const char* h, int n) {
     });
 }
 
-struct origin_init : level_init {
-    origin_init(std::vector<Action> pieces, bool music, std::vector<Action> on_switches = {})
-        : pieces(std::move(pieces)), music(music), on_switches(std::move(on_switches)) {}
-    std::vector<Action> pieces;
-    bool music;
-    std::vector<Action> on_switches;  // once the switch count is reached; empty: no waiting
-
-    void on_create() override {
-        if (music) start_level_music(world(), "origin");
-        perform(pieces);
-        if (!on_switches.empty()) timers[0] = 1;
-    }
-    // Tests the count once a frame until it is reached, then acts once and stops waiting.
-    void on_timer(int n) override {
-        if (n != 0) return;
-        if (state::g().kaiguan < switches_needed) {
-            timers[0] = 1;
-            return;
-        }
-        perform(on_switches);
-    }
-};
-
 }  // namespace
+
+origin_init::origin_init(std::vector<Action> pieces, bool music, std::vector<Action> on_switches)
+    : pieces(std::move(pieces)), music(music), on_switches(std::move(on_switches)) {}
+
+void origin_init::on_create() {
+    if (music) start_level_music(world(), "origin");
+    perform(pieces);
+    if (!on_switches.empty()) timers[0] = 1;
+}
+
+void origin_init::on_timer(int n) {
+    if (n != 0) return;
+    if (state::g().kaiguan < switches_needed) {
+        timers[0] = 1;
+        return;
+    }
+    perform(on_switches);
+}
+
+std::vector<Action> origin_ladder() {
+    return {make<road_beginning_2>(590, 80).scale(1, 1.3),
+            make<road_beginning_2>(590, 510).scale(1, 1.3),
+            make<road_beginning_2>(440, 210).scale(4, 0.6),
+            make<road_beginning_2>(440, 330).scale(4, 0.6),
+            make<road_beginning_2>(440, 450).scale(4, 0.6),
+            make<road_beginning_2>(590, 270).scale(1, 0.6),
+            make<road_beginning_2>(590, 390).scale(1, 0.6),
+            make<origin_kaiguan>(520, 240),
+            make<origin_kaiguan>(760, 360),
+            make<origin_kaiguan>(520, 480)};
+}
 
 // The swaying stack: three travelling pieces between the top and the bottom row.
 struct origin_init_1 : origin_init {
@@ -91,17 +101,7 @@ CRYSTAL_KIND(origin_init_3, engine::Entity);
 
 // The ladder with a switch on each rung; the fragment comes out in its middle.
 struct origin_init_4 : origin_init {
-    origin_init_4()
-        : origin_init(
-              {make<road_beginning_2>(590, 80).scale(1, 1.3),
-               make<road_beginning_2>(590, 510).scale(1, 1.3),
-               make<road_beginning_2>(440, 210).scale(4, 0.6),
-               make<road_beginning_2>(440, 330).scale(4, 0.6),
-               make<road_beginning_2>(440, 450).scale(4, 0.6),
-               make<road_beginning_2>(590, 270).scale(1, 0.6),
-               make<road_beginning_2>(590, 390).scale(1, 0.6), make<origin_kaiguan>(520, 240),
-               make<origin_kaiguan>(760, 360), make<origin_kaiguan>(520, 480)},
-              false, {make<suipian_origin>(640, 360)}) {}
+    origin_init_4() : origin_init(origin_ladder(), false, {make<suipian_origin>(640, 360)}) {}
 };
 CRYSTAL_KIND(origin_init_4, engine::Entity);
 

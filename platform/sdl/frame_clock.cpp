@@ -21,6 +21,14 @@ std::int64_t FrameClock::deadline(std::int64_t n) const {
     return base_ + n * second_ns / hz_;
 }
 
+void FrameClock::set_rate(int hz) {
+    hz = std::max(1, hz);
+    if (hz == hz_) return;
+    base_ = deadline(count_);
+    count_ = 0;
+    hz_ = hz;
+}
+
 std::int64_t FrameClock::frame_done(std::int64_t now_ns) {
     ++count_;
     const std::int64_t due = deadline(count_);

@@ -15,6 +15,11 @@ class FrameClock {
     std::int64_t frame_done(std::int64_t now_ns);
     // Frames counted since the last start or restart after a stall.
     std::int64_t frames() const { return count_; }
+    // Runs the frame that has just finished, and those after it, at hz: call before its
+    // frame_done. Deadlines go on from where that frame began, so a change neither skips
+    // nor doubles a frame.
+    void set_rate(int hz);
+    int rate() const { return static_cast<int>(hz_); }
 
   private:
     std::int64_t deadline(std::int64_t n) const;

@@ -363,11 +363,18 @@ void SdlPlatform::run(const std::function<bool()>& frame,
 #ifdef __EMSCRIPTEN__
     // The browser calls each frame itself and never gives the caller back.
     run_browser_loop(
-        frame_rate, [this, frame] { return !quit_ && frame() && !quit_; }, hidden);
+        frame_rate,
+        [this, frame, rate = frame_rate]() mutable {
+            if (quit_ || !frame() || quit_) return false;
+            if (rate_ != rate) set_browser_rate(rate = rate_);
+            return true;
+        },
+        hidden);
 #endif
     FrameClock clock(frame_rate, max_catch_up);
     clock.start(now_ns());
     while (!quit_ && frame() && !quit_) {
+        clock.set_rate(rate_);
         const std::int64_t wait = clock.frame_done(now_ns());
         if (wait > 0) SDL_Delay(static_cast<Uint32>((wait + 999'999) / 1'000'000));
     }

@@ -16,7 +16,7 @@ namespace platform {
 
 class SdlPlatform final : public engine::Audio, public engine::Dialogs, public engine::System {
   public:
-    static constexpr int frame_rate = 30;
+    static constexpr int frame_rate = 30;  // until set_frame_rate says otherwise
     // After a stall (a dialog, a dragged window) at most this many frames run back to back.
     static constexpr int max_catch_up = 3;
 
@@ -34,10 +34,13 @@ class SdlPlatform final : public engine::Audio, public engine::Dialogs, public e
     bool poll(engine::Input& input);
     // Draws the list and shows it.
     void present(const engine::DrawList& list);
-    // Calls frame at frame_rate, sleeping in between, until it returns false or quit() was asked.
-    // In the browser, hidden is called each time the page is put away: a phone may drop such a
-    // tab without anything closing it.
+    // Calls frame at the frame rate, sleeping in between, until it returns false or quit()
+    // was asked. In the browser, hidden is called each time the page is put away: a phone may
+    // drop such a tab without anything closing it.
     void run(const std::function<bool()>& frame, const std::function<void()>& hidden = {});
+    // The rate for the frame that has just run and the frames after it (a room of its own
+    // pace has come).
+    void set_frame_rate(int hz) { rate_ = hz; }
 
     // Bytes of the pictures and texts held as textures now.
     std::size_t texture_bytes() const;
@@ -69,6 +72,7 @@ class SdlPlatform final : public engine::Audio, public engine::Dialogs, public e
 
     struct State;
     std::unique_ptr<State> s_;
+    int rate_ = frame_rate;
     bool quit_ = false;
 };
 

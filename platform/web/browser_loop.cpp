@@ -4,6 +4,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace platform {
@@ -64,6 +65,10 @@ void push_key(Uint32 type) {
     // 1: the browser takes over from here, keeping the caller's stack.
     emscripten_set_main_loop(tick, hz, 1);
     __builtin_unreachable();
+}
+
+void set_browser_rate(int hz) {
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 1000 / std::max(1, hz));
 }
 
 PageWaits::PageWaits() {

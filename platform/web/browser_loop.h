@@ -13,6 +13,9 @@ namespace platform {
 [[noreturn]] void run_browser_loop(int hz, std::function<bool()> frame,
                                    std::function<void()> hidden);
 
+// From within a frame: the frames after it come at hz (a room of its own pace has come).
+void set_browser_rate(int hz);
+
 // While one lives, SDL's waits (a dialog's) sleep and give the page its turn; outside, the
 // game's frames never wait, and SDL does not yield after every picture shown either.
 class PageWaits {

@@ -146,13 +146,19 @@ TEST(ChallengeMenu, EitherDarkButtonStartsTheNextCourseAndClearsTheRun) {
         }
 }
 
-// A speed course whose rooms are not built yet says so on its button and starts nothing.
-TEST(ChallengeMenu, ASpeedCourseNotBuiltYetStartsNothing) {
-    Menu m({{"cl_speed", 0}});
-    if (play::room_is_built(m.s->world(), "room_challenge_speed_1_1")) GTEST_SKIP();
-    m.press(test::first(*m.s, "challenge_button_speed"));
-    m.s->frame();
-    EXPECT_EQ(m.s->world().room().name, "room_challenge");
+// The speed button plays the speed chain's next course, as a run of its own.
+TEST(ChallengeMenu, TheSpeedButtonStartsTheNextSpeedCourse) {
+    for (int p = 0; p <= 2; ++p) {
+        Menu m({{"cl_speed", p}, {"cl_dark", 1}, {"save", 4}, {"diamond_get", 1}, {"lech", 5}});
+        m.press(test::first(*m.s, "challenge_button_speed"));
+        m.s->frame();
+        EXPECT_EQ(m.s->world().room().name, "room_challenge_speed_" + std::to_string(p + 1) + "_1");
+        EXPECT_EQ(state::g().lech, -1) << p;
+        EXPECT_EQ(state::g().save, 0) << p;
+        EXPECT_EQ(state::g().diamond_get, 0) << p;
+        EXPECT_EQ(state::g().cl_speed, p) << "cleared only at the course's end";
+        EXPECT_EQ(state::g().cl_dark, 1) << "the other chain is left alone";
+    }
 }
 
 // A checkpoint armed in a level before is forgotten: a death in the course offers only the

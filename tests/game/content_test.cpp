@@ -136,9 +136,11 @@ std::vector<PlayRoom> built_play_rooms() {
 }
 
 // Rooms whose way out only comes as they are played (the memories switch room makes its room
-// switch in its fourth phase); their routes walk them to it.
+// switch in its fourth phase, and its speed course copy its end; the last ladder of the third
+// speed course brings its end with the switches); their routes walk them to it.
 bool way_out_comes_with_play(const std::string& room) {
-    return room == "room_level_memories_2";
+    return room == "room_level_memories_2" || room == "room_challenge_speed_2_2" ||
+           room == "room_challenge_speed_3_5";
 }
 
 bool is_way_out(const engine::KindInfo& k) {

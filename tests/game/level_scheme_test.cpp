@@ -40,6 +40,14 @@ struct fixture_own_size : levels::piece {
 };
 CRYSTAL_KIND(fixture_own_size, play::road, "spr_road_beginning");
 
+// A copy with a size of its own, which it keeps whatever the piece it replaces measured.
+struct fixture_big : levels::piece {
+    fixture_big() : piece(solid) {}
+};
+CRYSTAL_KIND(fixture_big, play::road, "spr_road_beginning");
+const levels::VanishingPairRegistrar fixture_own_pair("fixture_big", "fixture_own_size",
+                                                      levels::CopyScale::own);
+
 struct fixture_satellite : levels::piece {
     fixture_satellite() : piece(solid) {}
 };
@@ -231,6 +239,29 @@ TEST_F(Scheme, AVanishingCopyStandsInTheSameFrameWithTheScalesAndIsGone20FramesL
     EXPECT_EQ(test::count(*s, "fixture_vanishing"), 1);
     s->run_until(from + 20);
     EXPECT_EQ(test::count(*s, "fixture_vanishing"), 0);
+}
+
+TEST_F(Scheme, ACopyThatKeepsItsOwnScaleIgnoresThePiecesAndKindsNamedByTypeAreActedOn) {
+    auto& init = make<fixture_init>();
+    init.perform(levels::make<fixture_big>(300, 200).scale(2.5, 2.5));
+    init.perform(levels::make<fixture_solid>(100, 100).scale(2, 3));
+    init.perform(levels::vanish_kind<fixture_big>());
+    init.perform(levels::vanish_kind<fixture_solid>());
+    auto* own = test::first(*s, "fixture_own_size");
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->x, 300);
+    EXPECT_EQ(own->sx, 1.3) << "its kind's size, not the replaced piece's";
+    EXPECT_EQ(own->sy, 0.7);
+    auto* copy = test::first(*s, "fixture_vanishing");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->sx, 2) << "other pairs keep the piece's scales";
+    init.perform(levels::make<fixture_fading>(0, 0));
+    s->run_until(s->frame_number() + 20);
+    init.perform(levels::fade_out<fixture_fading>());
+    EXPECT_EQ(test::first(*s, "fixture_fading")->timers[1], 1);
+    init.perform(levels::remove_kind<fixture_own_size>());
+    EXPECT_EQ(test::count(*s, "fixture_own_size"), 0);
+    EXPECT_TRUE(engine::take_content_faults().empty());
 }
 
 TEST_F(Scheme, FadeInStartsTheFrameAfterCreationAndFadeOutRemovesAtZero) {

@@ -36,6 +36,23 @@ TEST(FrameClock, CatchesUpAFewFramesThenGivesUp) {
     EXPECT_EQ(clock.frame_done(2114 * ms), 1'000'000'000 / 30 - 1 * ms);
 }
 
+TEST(FrameClock, ARoomOfItsOwnPaceTakesTheFrameThatEnteredIt) {
+    platform::FrameClock clock(30);
+    clock.start(0);
+    for (int i = 1; i <= 3; ++i) clock.frame_done(i * 1'000'000'000LL / 30);
+    // The fourth frame began at 100 ms and entered a room that runs at 60: it and the frames
+    // after it get a sixtieth each, counted on from where it began.
+    clock.set_rate(60);
+    EXPECT_EQ(clock.rate(), 60);
+    EXPECT_EQ(clock.frame_done(105 * ms), 100 * ms + 1'000'000'000 / 60 - 105 * ms);
+    for (int i = 2; i < 60; ++i) clock.frame_done(100 * ms + i * 1'000'000'000LL / 60);
+    EXPECT_EQ(clock.frame_done(1099 * ms), 1 * ms) << "sixty frames a second, no drift";
+    // Asking again for the same rate changes nothing; back at 30 the slots are thirtieths.
+    clock.set_rate(60);
+    clock.set_rate(30);
+    EXPECT_EQ(clock.frame_done(1110 * ms), 1100 * ms + 1'000'000'000 / 30 - 1110 * ms);
+}
+
 class Touch : public testing::Test {
   protected:
     platform::TouchGestures touch;

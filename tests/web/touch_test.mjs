@@ -60,6 +60,14 @@ const types = {
   '.data': 'application/octet-stream',
   '.svg': 'image/svg+xml',
 };
+// A step that never returns (a page whose main thread is stuck, a browser that does not
+// close) fails here with a message, well before the suite's own time limit.
+setTimeout(() => {
+  console.error('FAIL: the browser test did not finish in 240 s');
+  console.log('0 passed, 1 failed');
+  process.exit(1);
+}, 240000).unref();
+
 const server = createServer(async (req, res) => {
   const path = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
   const file = normalize(join(site, path === '/' ? 'index.html' : path));

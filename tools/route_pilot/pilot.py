@@ -4,7 +4,12 @@ import json, subprocess, math
 import os
 SIM = os.environ.get("CRYSTAL_SIM", "build/crystal-sim")
 
-def run(lines, frames, dumps=(), kinds=(), room="room_level_origin_1", sets=("lech=2", "skins_choose=0"), seed=1):
+# Where dry runs start unless told: a planner for another run sets this before it plans.
+START = {"room": "room_level_origin_1", "sets": ("lech=2", "skins_choose=0")}
+
+def run(lines, frames, dumps=(), kinds=(), room=None, sets=None, seed=1):
+    room = room or START["room"]
+    sets = START["sets"] if sets is None else sets
     args = [SIM, "--room", room, "--seed", str(seed), "--input", "-", "--frames", str(frames)]
     for s in sets:
         args += ["--set", s]

@@ -3,6 +3,7 @@
 
 #include "challenges/dark.h"
 
+#include "challenges/course_end.h"
 #include "engine/draw.h"
 #include "engine/numbers.h"
 #include "play/crystal.h"
@@ -47,31 +48,8 @@ struct dark : engine::Entity {
 };
 CRYSTAL_KIND(dark, engine::Entity, "spr_dark");
 
-// A course's end: the first touch clears the course; a removal without a touch (a death)
-// does nothing.
-struct end_dark : play::button_next_parents {
-    double dead = 1;
-    void on_create() override {
-        frame_speed = 0.5;
-        depth = -2;
-        dead = 1;
-        listen_overlap<play::game_crystal>();
-    }
-    void on_overlap(engine::Entity&) override {
-        dead = 0;
-        world().remove(*this);
-    }
-    void on_remove() override {
-        if (dead != 0) return;
-        engine::World& w = world();
-        g().cl_dark += 1;
-        state::Save();
-        state::stop_audio(w);
-        w.system().show_cursor(true);
-        w.remove_all<play::game_crystal>();
-        w.goto_room("room_challenge");
-    }
-    void describe(engine::Fields& f) override { f.add("dead", dead); }
+struct end_dark : course_end {
+    end_dark() : course_end(&state::GameState::cl_dark, 0.5) {}
 };
 CRYSTAL_KIND(end_dark, play::button_next_parents, "spr_end_dark");
 

@@ -1,5 +1,5 @@
 // The menu backdrops: sky, cover and mountains, tinted every frame from the backdrop hue `bgdc`
-// that the level select glides (Parts 4.1, 4.2).
+// that the level select glides.
 
 #include "engine/color.h"
 #include "engine/world.h"

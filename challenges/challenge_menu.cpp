@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/draw.h"
+#include "engine/numbers.h"
 #include "engine/world.h"
 #include "menus/achievements.h"
 #include "play/level.h"
@@ -112,7 +113,7 @@ struct challenge_button : engine::Entity {
         const char* label = p == 3 ? "领取奖励" : building ? "建设中" : "开始挑战";
         d.text(label, x + 14, y, centred(24, engine::white, alpha));
     }
-    int progress() const { return static_cast<int>(g().*challenge.progress); }
+    int progress() const { return engine::clamp_int(g().*challenge.progress); }
 };
 
 struct challenge_finish_dark : course_marker {

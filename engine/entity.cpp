@@ -86,11 +86,15 @@ void Entity::on_draw(DrawList& d) {
 
 void Entity::draw_self(DrawList& d) const {
     if (!sprite_) return;
+    d.sprite(SpriteDraw{sprite_, drawn_frame(), x, y, sx, sy, angle, alpha, tint});
+}
+
+int Entity::drawn_frame() const {
+    if (!sprite_) return 0;
     // Wrapped while still a double: a frame far beyond the int range must not be converted.
     double wrapped = std::isfinite(frame) ? std::fmod(std::floor(frame), sprite_->frames) : 0;
     if (wrapped < 0) wrapped += sprite_->frames;
-    const int f = static_cast<int>(wrapped) % sprite_->frames;
-    d.sprite(SpriteDraw{sprite_, f, x, y, sx, sy, angle, alpha, tint});
+    return static_cast<int>(wrapped) % sprite_->frames;
 }
 
 }  // namespace engine

@@ -15,6 +15,12 @@ bool above(double value, double target) {
     return value > target + step_tolerance;
 }
 
+int clamp_int(double value, int lo, int hi) {
+    if (std::isnan(value) || value <= lo) return lo;
+    if (value >= hi) return hi;
+    return static_cast<int>(value);
+}
+
 static double radians(double deg) {
     return deg * std::numbers::pi / 180.0;
 }

@@ -1,5 +1,7 @@
 #pragma once
-// Number helpers shared by every kind: the step tolerance, angles and distances.
+// Number helpers shared by every kind: the step tolerance, whole numbers, angles and distances.
+
+#include <climits>
 
 namespace engine {
 
@@ -9,6 +11,11 @@ inline constexpr double step_tolerance = 1e-6;
 bool reached(double value, double target);  // |value - target| within the tolerance
 bool below(double value, double target);    // value < target, and not reached
 bool above(double value, double target);    // value > target, and not reached
+
+// `value` cut toward zero, held to lo..hi; NaN gives lo. Frames, fields and game-state values
+// may hold any double (a layout can say frame=1e300), and converting one that lies outside
+// int's range is undefined, so it is held to the range first.
+int clamp_int(double value, int lo = INT_MIN, int hi = INT_MAX);
 
 double lengthdir_x(double length, double direction_deg);
 double lengthdir_y(double length, double direction_deg);

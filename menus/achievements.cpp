@@ -205,9 +205,9 @@ struct chengjiu_init : engine::Entity {
     void on_draw(engine::DrawList& d) override {
         const state::GameState& gs = state::g();
         const engine::Rgb soft{190, 232, 240};
-        d.text("第 " + std::to_string(static_cast<int>(shunxu)) + " / 2 页", 1230, 30,
+        d.text("第 " + std::to_string(engine::clamp_int(shunxu)) + " / 2 页", 1230, 30,
                {24, engine::white, 1, engine::Align::end, engine::Align::centre});
-        auto whole = [](double v) { return std::to_string(static_cast<long long>(v)); };
+        auto whole = [](double v) { return std::to_string(engine::clamp_int(v)); };
         d.text("碎片  猛男 " + whole(gs.steaks_xianbei) + "  彩虹猫 " +
                    whole(gs.steaks_rainbowcat) + "  梦魇 " + whole(gs.steaks_nightmare),
                1230, 66, {19, soft, 1, engine::Align::end, engine::Align::centre});

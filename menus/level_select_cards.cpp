@@ -2,7 +2,6 @@
 // the lock marker: the card table, the 13+13-frame card change, the decorations 30
 // frames later, and the start of the card's level after the 120-frame fade.
 
-#include <algorithm>
 #include <array>
 #include <string>
 
@@ -40,7 +39,7 @@ constexpr double change_step_size = 0.08;
 }  // namespace
 
 int clamp_card(double a) {
-    return std::clamp(static_cast<int>(a), 0, card_count - 1);
+    return engine::clamp_int(a, 0, card_count - 1);
 }
 
 const CardInfo& card_info(int card) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/numbers.h"
 #include "menus/level_select.h"
 #include "state/game_state.h"
 
@@ -21,7 +22,7 @@ struct choose_sign_text : engine::Entity {
     void on_draw(engine::DrawList& d) override {
         draw_self(d);
         static const char* const words[] = {"简单", "普通", "困难", "极难", "敬请期待"};
-        const int f = std::clamp(static_cast<int>(frame), 0, 4);
+        const int f = engine::clamp_int(frame, 0, 4);
         d.text(words[f], x, y + 34,
                {f == 4 ? 26.0 : 32.0, engine::Rgb{255, 246, 226}, alpha, engine::Align::centre,
                 engine::Align::centre});

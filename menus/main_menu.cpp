@@ -1,8 +1,10 @@
 // The main menu hub `room_choose_choose`: six bobbing buttons, each leading to its
 // room, the crystal that follows the pointer, the still captions, and the sponsor page.
 
+#include <cmath>
 #include <string>
 
+#include "engine/numbers.h"
 #include "engine/world.h"
 #include "state/bobbing.h"
 #include "state/game_state.h"
@@ -79,7 +81,7 @@ struct choose_text_cts : engine::Entity {
             {"版本 1.0", 18, engine::Rgb{220, 240, 255}, 0},
             {"晶石工坊 出品", 18, engine::Rgb{220, 240, 255}, 0},
         };
-        const int f = static_cast<int>(frame) % 5;
+        const int f = std::isfinite(frame) ? static_cast<int>(std::fmod(frame, 5.0)) : 0;
         const Caption& c = captions[f < 0 ? 0 : f];
         if (f == 0) {
             d.text(c.text, x + 3, y + c.dy + 4,

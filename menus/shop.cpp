@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/draw.h"
+#include "engine/numbers.h"
 #include "engine/sprite.h"
 #include "engine/world.h"
 #include "state/bobbing.h"
@@ -33,11 +34,11 @@ const ShopSkin skins[shop_skin_count] = {
 const char* const fragment_names[shop_skin_count] = {"", "彩虹猫碎片", "梦魇碎片", "猛男碎片"};
 
 int clamp_aa(double aa) {
-    return static_cast<int>(std::clamp(aa, 0.0, 3.0));
+    return engine::clamp_int(aa, 0, 3);
 }
 
 std::string whole(double v) {
-    return std::to_string(static_cast<long long>(v));
+    return std::to_string(engine::clamp_int(v));
 }
 
 bool owned(int aa) {
@@ -110,7 +111,7 @@ struct shop_card : engine::Entity {
         }
         engine::SpriteDraw skin;
         skin.sprite = sprite();
-        skin.frame = static_cast<int>(frame);
+        skin.frame = drawn_frame();
         skin.x = x;
         skin.y = y;
         skin.sx = sx * 0.74;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/numbers.h"
 #include "engine/world.h"
 #include "menus/level_select.h"
 #include "play/transitions.h"
@@ -20,7 +21,7 @@ constexpr int last_skin = 3;
 const char* const skin_names[] = {"水晶", "彩虹猫", "梦魇", "猛男"};
 
 int shown_skin() {
-    return std::clamp(static_cast<int>(g().skins_choose), 0, last_skin);
+    return engine::clamp_int(g().skins_choose, 0, last_skin);
 }
 
 // Skin 0 is always owned; 1 to 3 are bought in the shop.

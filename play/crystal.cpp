@@ -18,7 +18,7 @@ using state::g;
 namespace {
 
 int skin() {
-    return static_cast<int>(g().skins_choose);
+    return engine::clamp_int(g().skins_choose);
 }
 
 // Under the game-over panel, apart from its restart buttons.
@@ -90,7 +90,7 @@ void game_crystal::trails() {
         rainbowcat_tail(wd, x, y);
         rainbowcat_tail(wd, x, y + 10);
     }
-    if (skin() == nightmare_skin) nightmare_tail(wd, x, y, static_cast<int>(bb));
+    if (skin() == nightmare_skin) nightmare_tail(wd, x, y, engine::clamp_int(bb));
     bb = bb >= 3 ? 1 : bb + 1;
 }
 

@@ -1,6 +1,7 @@
 #include "play/death.h"
 
 #include "engine/draw.h"
+#include "engine/numbers.h"
 #include "play/level.h"
 #include "state/audio.h"
 #include "state/game_state.h"
@@ -30,7 +31,7 @@ void gameover::on_draw(engine::DrawList& d) {
     d.rect(0, 0, 1280, 720, engine::Rgb{4, 8, 24}, 0.55 * alpha);
     draw_self(d);
     d.text("水晶碎了", 640, 333, {46, engine::white, alpha, Align::centre, Align::centre});
-    d.text("死亡次数：" + std::to_string(static_cast<long>(state::g().death)), 640, 408,
+    d.text("死亡次数：" + std::to_string(engine::clamp_int(state::g().death)), 640, 408,
            {26, engine::Rgb{180, 220, 235}, alpha, Align::centre, Align::centre});
     if (world().exists<restart_save>())
         d.text("从存档点继续，本次通关不能获得皇冠", 640, 460,

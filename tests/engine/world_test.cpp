@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "engine/error.h"
 #include "engine/numbers.h"
@@ -382,6 +383,31 @@ TEST(Numbers, TwentyStepsOfAFiftiethReachTheEnds) {
     EXPECT_FALSE(engine::above(b, 0));
     EXPECT_NEAR(engine::point_direction(0, 0, 0, -10), 90, 1e-9) << "up is 90, y grows down";
     EXPECT_NEAR(engine::lengthdir_y(10, 90), -10, 1e-9);
+}
+
+TEST(Numbers, ClampIntHoldsAnyDoubleToItsRangeBeforeConverting) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double value;
+        int lo, hi, expected;
+    };
+    const Case cases[] = {
+        {2.9, 0, 4, 2},
+        {-0.5, 0, 4, 0},
+        {-2.9, -5, 5, -2},
+        {1e300, 0, 4, 4},
+        {-1e300, 0, 4, 0},
+        {inf, 0, 4, 4},
+        {-inf, -3, 4, -3},
+        {std::nan(""), 1, 4, 1},
+        {1e300, INT_MIN, INT_MAX, INT_MAX},
+        {-1e300, INT_MIN, INT_MAX, INT_MIN},
+        {2147483647.5, INT_MIN, INT_MAX, INT_MAX},
+        {-2147483648.5, INT_MIN, INT_MAX, INT_MIN},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::clamp_int(c.value, c.lo, c.hi), c.expected)
+            << c.value << " held to " << c.lo << ".." << c.hi;
 }
 
 struct LoaderCase {

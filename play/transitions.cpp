@@ -9,6 +9,7 @@ namespace play {
 
 void button_next::on_create() {
     frame_speed = 0;
+    depth = -2;  // over every road piece, the turning and sliding ones too; under the crystal
     listen_overlap<game_crystal>();
     listen_overlap<game_crystal_trymode>();  // a kind of its own
 }

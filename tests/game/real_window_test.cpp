@@ -160,15 +160,28 @@ class RealWindow : public ::testing::Test {
     }
 };
 
-TEST_F(RealWindow, ClicksFromTheSplashIntoTheFirstLevelAndPlaysItsFirstRoom) {
+// Each renderer the window can get: the one SDL picks (GL here) and the software renderer, which
+// shows its frames through the X server's own images rather than a GL texture.
+class RealWindowOn : public RealWindow, public ::testing::WithParamInterface<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(Renderers, RealWindowOn, ::testing::Values("", "software"),
+                         [](const auto& info) {
+                             return std::string(*info.param ? info.param : "default");
+                         });
+
+TEST_P(RealWindowOn, ClicksFromTheSplashIntoTheFirstLevelAndPlaysItsFirstRoom) {
     if (!start_xvfb()) GTEST_SKIP() << "Xvfb (or xdotool) cannot start here: no real window";
     const std::string bin = std::string(CRYSTAL_BIN_DIR) + "/crystal";
     ASSERT_TRUE(fs::exists(bin)) << bin;
-    game = spawn({bin},
-                 {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                  "CRYSTAL_TRACE_ROOMS=1", "HOME=" + (dir / "home").string(),
-                  "XDG_DATA_HOME=" + (dir / "data").string(), "ASAN_OPTIONS=detect_leaks=0"},
-                 (dir / "game.log").string());
+    std::vector<std::string> env = {"DISPLAY=" + display,
+                                    "SDL_VIDEODRIVER=x11",
+                                    "SDL_AUDIODRIVER=dummy",
+                                    "CRYSTAL_TRACE_ROOMS=1",
+                                    "HOME=" + (dir / "home").string(),
+                                    "XDG_DATA_HOME=" + (dir / "data").string(),
+                                    "ASAN_OPTIONS=detect_leaks=0"};
+    if (*GetParam()) env.push_back(std::string("SDL_RENDER_DRIVER=") + GetParam());
+    game = spawn({bin}, env, (dir / "game.log").string());
 
     ASSERT_TRUE(wait_for_room(0, "room_loading", 30s)) << "the splash never came:\n" << log();
     std::string wid;
@@ -222,6 +235,12 @@ TEST_F(RealWindow, ClicksFromTheSplashIntoTheFirstLevelAndPlaysItsFirstRoom) {
     }
     EXPECT_TRUE(next_room) << "the crystal did not reach the next room:\n" << log();
     EXPECT_TRUE(running(game)) << log();
+    // The software renderer's frames reach the screen without a GL driver loaded for them.
+    if (std::string(GetParam()) == "software") {
+        std::ifstream maps("/proc/" + std::to_string(game) + "/maps");
+        for (std::string line; std::getline(maps, line);)
+            EXPECT_EQ(line.find("_dri.so"), std::string::npos) << line;
+    }
 }
 
 }  // namespace

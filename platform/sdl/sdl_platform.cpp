@@ -19,6 +19,7 @@
 #include "platform/render/renderer.h"
 #include "platform/sdl/dialog_loop.h"
 #include "platform/sdl/frame_clock.h"
+#include "platform/sdl/partial_present.h"
 #include "platform/sdl/touch.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/browser_loop.h"
@@ -76,6 +77,7 @@ struct SdlPlatform::State {
     SDL_Window* window = nullptr;
     SDL_Renderer* sdl_renderer = nullptr;
     std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<PartialPresent> partial;  // where only changed parts are shown
     TouchGestures touch;
     engine::DrawList shown;      // the frame on screen, for a dialog to stand over
     bool release_input = false;  // a dialog took the releases of what was held before it
@@ -192,6 +194,7 @@ SdlPlatform::SdlPlatform(std::string asset_dir, std::string audio_dir)
     const Uint32 format = s_->software ? SDL_GetWindowPixelFormat(s_->window) : 0;
     s_->renderer = std::make_unique<Renderer>(s_->sdl_renderer, std::move(asset_dir), 1,
                                               format == SDL_PIXELFORMAT_UNKNOWN ? 0 : format);
+    s_->partial = PartialPresent::open(s_->window, s_->sdl_renderer);
 #ifndef __EMSCRIPTEN__
     s_->audio_opener = SDL_CreateThread(
         [](void* data) {
@@ -345,9 +348,18 @@ void SdlPlatform::present(const engine::DrawList& list) {
     if (!s_->redraw && s_->first_shown && list.background == s_->shown.background &&
         list.commands == s_->shown.commands)
         return;
+    if (s_->partial) {
+        // The back buffer holds the last frame unless the window changed or a dialog swapped.
+        if (s_->redraw || !s_->first_shown) s_->renderer->forget_drawn();
+        const auto& parts = s_->renderer->draw_changes(list);
+        const bool whole =
+            parts.size() == 1 && parts.front() == FieldRect{0, 0, field_width, field_height};
+        if (!parts.empty()) s_->partial->show(parts, whole);
+    } else {
+        s_->renderer->draw(list);
+        SDL_RenderPresent(s_->sdl_renderer);
+    }
     s_->redraw = false;
-    s_->renderer->draw(list);
-    SDL_RenderPresent(s_->sdl_renderer);
     s_->shown = list;
     if (!s_->first_shown) {
         s_->first_shown = true;

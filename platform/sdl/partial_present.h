@@ -24,8 +24,12 @@ class PartialPresent {
     PartialPresent(const PartialPresent&) = delete;
     PartialPresent& operator=(const PartialPresent&) = delete;
 
-    // Sends what was drawn to the window: the given parts of the field, or the whole window.
-    void show(const std::vector<FieldRect>& parts, bool whole);
+    // Whether the back buffer still holds the frame shown last, so that only changes need
+    // drawing into it.
+    bool holds_last_frame() const;
+    // Sends what was drawn to the window: the given parts of the field, or the whole frame
+    // (swapped in). False when the parts could not be shown: the next frame must be whole.
+    bool show(const std::vector<FieldRect>& parts, bool whole);
 
   private:
     struct Glx;

@@ -78,6 +78,10 @@ struct SdlPlatform::State {
     SDL_Renderer* sdl_renderer = nullptr;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<PartialPresent> partial;  // where only changed parts are shown
+    // Whole frames still to show before parts may be: a driver grows its back buffer to a
+    // resized window only after a swap, at the next frame's first draw, losing what it held.
+    int whole_frames = 0;
+    int shown_w = 0, shown_h = 0;  // the output the last frame was drawn at
     TouchGestures touch;
     engine::DrawList shown;      // the frame on screen, for a dialog to stand over
     bool release_input = false;  // a dialog took the releases of what was held before it
@@ -349,17 +353,26 @@ void SdlPlatform::present(const engine::DrawList& list) {
         list.commands == s_->shown.commands)
         return;
     if (s_->partial) {
-        // The back buffer holds the last frame unless the window changed or a dialog swapped.
-        if (s_->redraw || !s_->first_shown) s_->renderer->forget_drawn();
+        int out_w = 0, out_h = 0;
+        SDL_GetRendererOutputSize(s_->sdl_renderer, &out_w, &out_h);
+        if (s_->redraw || !s_->first_shown || out_w != s_->shown_w || out_h != s_->shown_h)
+            s_->whole_frames = 3;
+        s_->shown_w = out_w;
+        s_->shown_h = out_h;
+        // The back buffer holds the last frame unless the window changed or a dialog drew.
+        if (s_->whole_frames > 0 || !s_->partial->holds_last_frame()) {
+            s_->renderer->forget_drawn();
+            if (s_->whole_frames > 0) --s_->whole_frames;
+        }
         const auto& parts = s_->renderer->draw_changes(list);
         const bool whole =
             parts.size() == 1 && parts.front() == FieldRect{0, 0, field_width, field_height};
-        if (!parts.empty()) s_->partial->show(parts, whole);
+        s_->redraw = !parts.empty() && !s_->partial->show(parts, whole);
     } else {
         s_->renderer->draw(list);
         SDL_RenderPresent(s_->sdl_renderer);
+        s_->redraw = false;
     }
-    s_->redraw = false;
     s_->shown = list;
     if (!s_->first_shown) {
         s_->first_shown = true;

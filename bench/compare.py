@@ -198,13 +198,20 @@ def main():
                 env["SDL_RENDER_DRIVER"] = driver
             w, s, n = args.warm_up, args.seconds, args.rounds
 
-            def on(cmd):
-                return lambda: idle_figures(cmd, env, w, s)
+            def on(cmd, extra=None):
+                return lambda: idle_figures(cmd, dict(env, **(extra or {})), w, s)
 
-            bare_run, layers, menu, level, ball = alternate(
-                n, on([bare]), on([bare, "--layers", sprites]),
+            # The game as it runs here, and as it would drawing every frame whole. The bare
+            # loop as SDL opens it by default, and with the software renderer's frames sent
+            # as X images, the way the game sends them.
+            whole = {"CRYSTAL_WHOLE_FRAMES": "1"}
+            x_images = {"SDL_FRAMEBUFFER_ACCELERATION": "0"}
+            bare_run, bare_x, layers, menu, menu_whole, level, level_whole, ball = alternate(
+                n, on([bare]), on([bare], x_images), on([bare, "--layers", sprites]),
                 on([window, "room", "room_choose_choose"]),
+                on([window, "room", "room_choose_choose"], whole),
                 on([window, "room", "room_level_beginning_3", "skins_choose=0"]),
+                on([window, "room", "room_level_beginning_3", "skins_choose=0"], whole),
                 on([window, "ball-peak"]))
             bare_cpu, bare_mem = bare_run[0], bare_run[1]
 
@@ -218,11 +225,17 @@ def main():
                         ratio(fig[1], bare_mem))
 
             rows += [cpu_row("idle main menu", menu),
+                     cpu_row("idle main menu, every frame drawn whole", menu_whole),
                      cpu_row("the menu's three layers drawn by a bare program", layers),
                      cpu_row("tutorial windmill room", level),
+                     cpu_row("tutorial windmill room, every frame drawn whole", level_whole),
                      cpu_row("the ball level's show at its peak", ball),
                      mem_row("main menu", menu), mem_row("windmill room", level),
                      mem_row("the ball level's peak", ball)]
+            if driver == "software":
+                rows.append((f"CPU, bare loop, {label}, frames sent as X images",
+                             f"{bare_x[0]:.0f} %", "bare loop", f"{bare_cpu:.0f} %",
+                             ratio(bare_x[0], bare_cpu)))
 
             game_start, quiet_start, bare_start = alternate(
                 args.starts,

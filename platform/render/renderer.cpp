@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/sprite.h"
+#include "platform/render/changes.h"
 #include "platform/render/pictures.h"
 #include "platform/render/text.h"
 #include "platform/render/turned.h"
@@ -69,6 +70,7 @@ struct Renderer::Prepared {
     bool covers = false;  // opaque over the whole field: nothing under it shows
     double area = 0;      // pixels of the field it touches
     std::uint64_t print = 0;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the box of the field it can touch
 };
 
 // The kept layer: the background and the leading commands of recent frames, composed once.
@@ -262,6 +264,7 @@ void Renderer::prepare_sprite(const engine::SpriteDraw& d, Prepared& p) {
     // The engine turns counter-clockwise on screen, SDL clockwise.
     p.angle = -d.angle;
     p.kind = Prepared::Kind::sprite;
+    p.x0 = at.x0, p.y0 = at.y0, p.x1 = at.x1, p.y1 = at.y1;
     p.area = (std::min<double>(at.x1, field_width) - std::max(at.x0, 0.0)) *
              (std::min<double>(at.y1, field_height) - std::max(at.y0, 0.0));
     if (at.turned) ++turned_count_;
@@ -285,6 +288,7 @@ void Renderer::prepare_text(const engine::TextDraw& d, Prepared& p) {
         return;
     }
     p.kind = Prepared::Kind::text;
+    p.x0 = p.dst.x, p.y0 = p.dst.y, p.x1 = p.dst.x + w, p.y1 = p.dst.y + h;
     p.texture = b.texture;
     p.mod = SDL_Color{d.style.color.r, d.style.color.g, d.style.color.b, to_byte(d.style.alpha)};
     p.area = w * h;
@@ -299,6 +303,7 @@ void Renderer::prepare_rect(const engine::RectDraw& d, Prepared& p) {
     p.mod = SDL_Color{d.color.r, d.color.g, d.color.b, to_byte(d.alpha)};
     if (p.mod.a == 0) return;
     p.kind = Prepared::Kind::rect;
+    p.x0 = l, p.y0 = t, p.x1 = r, p.y1 = b;
     p.area = (std::min<double>(r, field_width) - std::max(l, 0.0)) *
              (std::min<double>(b, field_height) - std::max(t, 0.0));
 }
@@ -430,29 +435,27 @@ void Renderer::draw_layer() {
     SDL_RenderCopy(sdl_, layer_->texture, nullptr, &field);
 }
 
-void Renderer::draw(const engine::DrawList& list) {
+void Renderer::begin(const engine::DrawList& list) {
     stats_ = {};
     prepare(list);
     const std::size_t n = prepared_.size();
     // The last opaque picture over the whole field hides everything before it.
-    std::size_t from = 0;
-    bool covered = false;
+    from_ = 0;
+    covered_ = false;
     for (std::size_t i = n; i-- > 0;) {
         if (prepared_[i].covers) {
-            from = i;
-            covered = true;
+            from_ = i;
+            covered_ = true;
             break;
         }
     }
+    const std::size_t from = from_;
+    const bool covered = covered_;
     for (std::size_t i = 0; i < from; ++i)
         if (prepared_[i].kind != Prepared::Kind::nothing) ++stats_.covered;
 
     float sx = 1, sy = 1;
     SDL_RenderGetScale(sdl_, &sx, &sy);
-    int out_w = 0, out_h = 0;
-    SDL_GetRendererOutputSize(sdl_, &out_w, &out_h);
-    const bool bars = std::lround(field_width * double{sx}) != out_w ||
-                      std::lround(field_height * double{sy}) != out_h;
     turn_from_rasters_ = software_ && turned_rasters_ && sx == 1 && sy == 1;
 
     // How many commands from `from` on are as they were the frame before, and the frame
@@ -487,19 +490,30 @@ void Renderer::draw(const engine::DrawList& list) {
         if (usable && settled > 0 && settled_cost >= 1.5 * field_area)
             compose_layer(list, from, settled, covered);
     }
+    // What the kept layer stands for is drawn from it; the rest command by command.
+    next_ = from;
+    if (l.valid) {
+        next_ = from + l.commands.size();
+        for (std::size_t i = from; i < next_; ++i)
+            if (prepared_[i].kind != Prepared::Kind::nothing) ++stats_.kept;
+    }
+}
 
+void Renderer::draw_all(const engine::DrawList& list) {
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(sdl_, &sx, &sy);
+    int out_w = 0, out_h = 0;
+    SDL_GetRendererOutputSize(sdl_, &out_w, &out_h);
+    const bool bars = std::lround(field_width * double{sx}) != out_w ||
+                      std::lround(field_height * double{sy}) != out_h;
     // Letterbox bars stay black; without them the field is the whole output.
     if (bars) {
         SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
         SDL_RenderClear(sdl_);
     }
-    std::size_t next = from;
-    if (l.valid) {
+    if (layer_->valid) {
         draw_layer();
-        next = from + l.commands.size();
-        for (std::size_t i = from; i < next; ++i)
-            if (prepared_[i].kind != Prepared::Kind::nothing) ++stats_.kept;
-    } else if (!covered) {
+    } else if (!covered_) {
         if (bars) {
             fill_background(list.background);
         } else {
@@ -508,9 +522,76 @@ void Renderer::draw(const engine::DrawList& list) {
             SDL_RenderClear(sdl_);
         }
     }
-    for (std::size_t i = next; i < n; ++i) send(prepared_[i]);
+    for (std::size_t i = next_; i < prepared_.size(); ++i) send(prepared_[i]);
+}
+
+void Renderer::draw_part(const engine::DrawList& list, const FieldRect& part) {
+    const SDL_Rect clip{part.x, part.y, part.w, part.h};
+    SDL_RenderSetClipRect(sdl_, &clip);
+    if (layer_->valid) {
+        draw_layer();
+    } else if (!covered_) {
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl_, list.background.r, list.background.g, list.background.b, 255);
+        SDL_RenderFillRect(sdl_, &clip);
+    }
+    // Only what reaches the part: the clip keeps the rest out anyway, at a cost per command.
+    for (std::size_t i = next_; i < prepared_.size(); ++i) {
+        const Prepared& p = prepared_[i];
+        if (p.kind != Prepared::Kind::nothing && p.x1 >= part.x - change_margin &&
+            p.x0 <= part.x + part.w + change_margin && p.y1 >= part.y - change_margin &&
+            p.y0 <= part.y + part.h + change_margin)
+            send(p);
+    }
+    SDL_RenderSetClipRect(sdl_, nullptr);
+}
+
+void Renderer::remember_drawn(const engine::DrawList& list) {
+    drawn_.resize(prepared_.size());
+    for (std::size_t i = 0; i < prepared_.size(); ++i) {
+        const Prepared& p = prepared_[i];
+        const bool shows = i >= from_ && p.kind != Prepared::Kind::nothing;
+        // A command that draws is never key 0, which stands for drawing nothing.
+        drawn_[i] = DrawnBox{shows ? (p.print | 1) : 0, p.x0, p.y0, p.x1, p.y1};
+    }
+    drawn_background_ = list.background;
+    has_drawn_ = true;
+}
+
+void Renderer::draw(const engine::DrawList& list) {
+    begin(list);
+    draw_all(list);
+    remember_drawn(list);
     // Only now: a block let go of earlier would have left this frame's copies without one.
     text_->trim();
+}
+
+void Renderer::forget_drawn() {
+    has_drawn_ = false;
+}
+
+const std::vector<FieldRect>& Renderer::draw_changes(const engine::DrawList& list) {
+    // A scissor only masks what a GPU renderer draws; SDL's software renderer starts a clipped,
+    // scaled copy from another texel, so there a part would not match the whole frame.
+    const bool had = has_drawn_ && !software_ && drawn_background_ == list.background;
+    std::vector<DrawnBox> before;
+    if (had) before.swap(drawn_);
+    begin(list);
+    remember_drawn(list);
+    const auto parts = had ? changed_parts(before, drawn_) : std::nullopt;
+    if (parts) {
+        changed_ = *parts;
+        for (const FieldRect& part : changed_) {
+            draw_part(list, part);
+            stats_.changed += part.w * part.h;
+        }
+    } else {
+        draw_all(list);
+        changed_.assign(1, FieldRect{0, 0, field_width, field_height});
+        stats_.changed = field_width * field_height;
+    }
+    text_->trim();
+    return changed_;
 }
 
 }  // namespace platform

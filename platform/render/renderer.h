@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/draw.h"
+#include "platform/render/changes.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -42,6 +43,16 @@ class Renderer {
     // picture that fills the field is left out, and so is whatever lies wholly off the field.
     void draw(const engine::DrawList& list);
 
+    // Draws only the parts of the field where this frame differs from the last one drawn, onto
+    // a target that still holds that frame (a surface, or a back buffer shown without a swap),
+    // and gives those parts: none when nothing changed, the whole field when nothing was drawn
+    // before, the background changed or the changes cover most of it. A software renderer
+    // always draws the whole field.
+    const std::vector<FieldRect>& draw_changes(const engine::DrawList& list);
+    // The target no longer holds the last frame (resized, swapped, drawn over): the next
+    // draw_changes draws everything.
+    void forget_drawn();
+
     // A new raster scale lets go of every picture and text; they come back at the new size.
     void set_raster_scale(double scale);
     double raster_scale() const { return raster_scale_; }
@@ -66,6 +77,7 @@ class Renderer {
         int kept = 0;           // stood for by the kept layer
         bool composed = false;  // the kept layer was made this frame
         int turned_from_rasters = 0;
+        long changed = 0;  // field pixels drawn by draw_changes
     };
     const FrameStats& last_frame() const { return stats_; }
 
@@ -73,6 +85,12 @@ class Renderer {
     struct Prepared;
     struct Layer;
 
+    // A frame's drawing: prepared, the cover found and the kept layer settled; then drawn whole
+    // or in parts; then remembered for the next draw_changes.
+    void begin(const engine::DrawList& list);
+    void draw_all(const engine::DrawList& list);
+    void draw_part(const engine::DrawList& list, const FieldRect& part);
+    void remember_drawn(const engine::DrawList& list);
     void prepare(const engine::DrawList& list);
     void prepare_sprite(const engine::SpriteDraw& d, Prepared& p);
     void prepare_text(const engine::TextDraw& d, Prepared& p);
@@ -111,6 +129,15 @@ class Renderer {
     std::vector<std::uint64_t> released_;
     std::set<std::string> reported_;
     FrameStats stats_;
+    // This frame: the first command drawn (an opaque cover, or 0), the first drawn after the
+    // kept layer.
+    std::size_t from_ = 0, next_ = 0;
+    bool covered_ = false;
+    // The last frame drawn, for draw_changes.
+    std::vector<DrawnBox> drawn_;
+    engine::Rgb drawn_background_;
+    bool has_drawn_ = false;
+    std::vector<FieldRect> changed_;
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
@@ -18,6 +19,7 @@
 #include "platform/render/renderer.h"
 #include "platform/sdl/dialog_loop.h"
 #include "platform/sdl/frame_clock.h"
+#include "platform/sdl/partial_present.h"
 #include "platform/sdl/touch.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/browser_loop.h"
@@ -75,6 +77,11 @@ struct SdlPlatform::State {
     SDL_Window* window = nullptr;
     SDL_Renderer* sdl_renderer = nullptr;
     std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<PartialPresent> partial;  // where only changed parts are shown
+    // Whole frames still to show before parts may be: a driver grows its back buffer to a
+    // resized window only after a swap, at the next frame's first draw, losing what it held.
+    int whole_frames = 0;
+    int shown_w = 0, shown_h = 0;  // the output the last frame was drawn at
     TouchGestures touch;
     engine::DrawList shown;      // the frame on screen, for a dialog to stand over
     bool release_input = false;  // a dialog took the releases of what was held before it
@@ -162,6 +169,11 @@ SdlPlatform::SdlPlatform(std::string asset_dir, std::string audio_dir)
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
     }
+    // A software renderer draws into the window's surface. On X11 that surface goes to the
+    // server as it is; through SDL's default, a GL texture, showing it would cost a GL driver's
+    // memory and a full-window upload every frame. A value set in the environment wins.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     int w = 0, h = 0;
     initial_size(w, h);
     s_->window = SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
@@ -186,6 +198,7 @@ SdlPlatform::SdlPlatform(std::string asset_dir, std::string audio_dir)
     const Uint32 format = s_->software ? SDL_GetWindowPixelFormat(s_->window) : 0;
     s_->renderer = std::make_unique<Renderer>(s_->sdl_renderer, std::move(asset_dir), 1,
                                               format == SDL_PIXELFORMAT_UNKNOWN ? 0 : format);
+    s_->partial = PartialPresent::open(s_->window, s_->sdl_renderer);
 #ifndef __EMSCRIPTEN__
     s_->audio_opener = SDL_CreateThread(
         [](void* data) {
@@ -339,9 +352,27 @@ void SdlPlatform::present(const engine::DrawList& list) {
     if (!s_->redraw && s_->first_shown && list.background == s_->shown.background &&
         list.commands == s_->shown.commands)
         return;
-    s_->redraw = false;
-    s_->renderer->draw(list);
-    SDL_RenderPresent(s_->sdl_renderer);
+    if (s_->partial) {
+        int out_w = 0, out_h = 0;
+        SDL_GetRendererOutputSize(s_->sdl_renderer, &out_w, &out_h);
+        if (s_->redraw || !s_->first_shown || out_w != s_->shown_w || out_h != s_->shown_h)
+            s_->whole_frames = 3;
+        s_->shown_w = out_w;
+        s_->shown_h = out_h;
+        // The back buffer holds the last frame unless the window changed or a dialog drew.
+        if (s_->whole_frames > 0 || !s_->partial->holds_last_frame()) {
+            s_->renderer->forget_drawn();
+            if (s_->whole_frames > 0) --s_->whole_frames;
+        }
+        const auto& parts = s_->renderer->draw_changes(list);
+        const bool whole =
+            parts.size() == 1 && parts.front() == FieldRect{0, 0, field_width, field_height};
+        s_->redraw = !parts.empty() && !s_->partial->show(parts, whole);
+    } else {
+        s_->renderer->draw(list);
+        SDL_RenderPresent(s_->sdl_renderer);
+        s_->redraw = false;
+    }
     s_->shown = list;
     if (!s_->first_shown) {
         s_->first_shown = true;

@@ -125,6 +125,40 @@ TEST_F(World, ATimerArmedByAnotherTimerCountsFromTheNextFrameWhateverItsNumber) 
     for (std::size_t i = 1; i < p.fired.size(); ++i) EXPECT_EQ(p.fired[i] - p.fired[i - 1], 5) << i;
 }
 
+// A timer handler arming a timer on another entity: one earlier in the frame's order was counted
+// down already and waits the full count; one later is counted down in the same frame.
+struct relay : Entity {
+    Entity* target = nullptr;
+    long armed_at = -1;
+    void on_timer(int) override {
+        armed_at = world().frame_count();
+        target->timers[0] = 3;
+    }
+};
+CRYSTAL_KIND(relay, engine::Entity);
+
+struct receiver : Entity {
+    long fired_at = -1;
+    void on_timer(int) override { fired_at = world().frame_count(); }
+};
+CRYSTAL_KIND(receiver, engine::Entity);
+
+TEST_F(World, ATimerArmedOnAnotherEntityCountsByThatEntitysPlaceInTheFrame) {
+    test::WorldFixture f;
+    auto& earlier = f.w().create<receiver>(0, 0);
+    auto& r1 = f.w().create<relay>(0, 0);
+    auto& r2 = f.w().create<relay>(0, 0);
+    auto& later = f.w().create<receiver>(0, 0);
+    r1.target = &earlier;
+    r2.target = &later;
+    r1.timers[0] = 1;
+    r2.timers[0] = 1;
+    f.frames(6);
+    ASSERT_GE(r1.armed_at, 0);
+    EXPECT_EQ(earlier.fired_at - r1.armed_at, 3);
+    EXPECT_EQ(later.fired_at - r2.armed_at, 2);
+}
+
 TEST_F(World, PhasesRunInOrderTimersInputStepOverlap) {
     test::WorldFixture f;
     auto& p = f.w().create<probe>(0, 0);

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -97,6 +98,9 @@ class RealWindow : public ::testing::Test {
         fs::remove_all(dir);
     }
 
+    // Xvfb keeps its screen in a file there (XWD), for reading back what the window shows.
+    fs::path fb_dir() const { return dir / "fb"; }
+
     bool start_xvfb() {
         if (run("command -v Xvfb").empty() || run("command -v xdotool").empty()) return false;
         for (int n = 91; n < 131; ++n) {
@@ -104,8 +108,10 @@ class RealWindow : public ::testing::Test {
                 fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
                 continue;
             display = ":" + std::to_string(n);
-            xvfb = spawn({"Xvfb", display, "-screen", "0", "1600x900x24", "-nolisten", "tcp"}, {},
-                         (dir / "xvfb.log").string());
+            fs::create_directories(fb_dir());
+            xvfb = spawn({"Xvfb", display, "-screen", "0", "1600x900x24", "-fbdir",
+                          fb_dir().string(), "-nolisten", "tcp"},
+                         {}, (dir / "xvfb.log").string());
             const bool up = poll_until(
                 [&] {
                     return !running(xvfb) || fs::exists("/tmp/.X11-unix/X" + std::to_string(n));
@@ -160,15 +166,52 @@ class RealWindow : public ::testing::Test {
     }
 };
 
-TEST_F(RealWindow, ClicksFromTheSplashIntoTheFirstLevelAndPlaysItsFirstRoom) {
+// Each renderer the window can get: the one SDL picks (GL here) and the software renderer, which
+// shows its frames through the X server's own images rather than a GL texture.
+class RealWindowOn : public RealWindow, public ::testing::WithParamInterface<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(Renderers, RealWindowOn, ::testing::Values("", "software"),
+                         [](const auto& info) {
+                             return std::string(*info.param ? info.param : "default");
+                         });
+
+// What the screen shows now in a rectangle, 0xRRGGBB a pixel, read from Xvfb's XWD file.
+std::vector<std::uint32_t> screen_pixels(const fs::path& xwd, int x0, int y0, int w, int h) {
+    std::ifstream in(xwd, std::ios::binary);
+    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto word = [&](std::size_t i) {
+        if (data.size() < i * 4 + 4) return std::uint32_t{0};
+        const auto* b = reinterpret_cast<const unsigned char*>(data.data() + i * 4);
+        return std::uint32_t{b[0]} << 24 | std::uint32_t{b[1]} << 16 | std::uint32_t{b[2]} << 8 |
+               b[3];
+    };
+    // Header words: its size, ..., bits per pixel (11), bytes per line (12), colour count (19).
+    const std::size_t header = word(0), line = word(12), colours = word(19);
+    const std::size_t start = header + colours * 12;
+    std::vector<std::uint32_t> out;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            const std::size_t at = start + static_cast<std::size_t>(y) * line + x * 4u;
+            if (at + 4 > data.size()) return {};
+            const auto* p = reinterpret_cast<const unsigned char*>(data.data() + at);
+            out.push_back(std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0]);
+        }
+    return out;
+}
+
+TEST_P(RealWindowOn, ClicksFromTheSplashIntoTheFirstLevelAndPlaysItsFirstRoom) {
     if (!start_xvfb()) GTEST_SKIP() << "Xvfb (or xdotool) cannot start here: no real window";
     const std::string bin = std::string(CRYSTAL_BIN_DIR) + "/crystal";
     ASSERT_TRUE(fs::exists(bin)) << bin;
-    game = spawn({bin},
-                 {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                  "CRYSTAL_TRACE_ROOMS=1", "HOME=" + (dir / "home").string(),
-                  "XDG_DATA_HOME=" + (dir / "data").string(), "ASAN_OPTIONS=detect_leaks=0"},
-                 (dir / "game.log").string());
+    std::vector<std::string> env = {"DISPLAY=" + display,
+                                    "SDL_VIDEODRIVER=x11",
+                                    "SDL_AUDIODRIVER=dummy",
+                                    "CRYSTAL_TRACE_ROOMS=1",
+                                    "HOME=" + (dir / "home").string(),
+                                    "XDG_DATA_HOME=" + (dir / "data").string(),
+                                    "ASAN_OPTIONS=detect_leaks=0"};
+    if (*GetParam()) env.push_back(std::string("SDL_RENDER_DRIVER=") + GetParam());
+    game = spawn({bin}, env, (dir / "game.log").string());
 
     ASSERT_TRUE(wait_for_room(0, "room_loading", 30s)) << "the splash never came:\n" << log();
     std::string wid;
@@ -221,6 +264,67 @@ TEST_F(RealWindow, ClicksFromTheSplashIntoTheFirstLevelAndPlaysItsFirstRoom) {
         next_room = wait_for_room(before, "room_level_beginning_2", 500ms);
     }
     EXPECT_TRUE(next_room) << "the crystal did not reach the next room:\n" << log();
+    EXPECT_TRUE(running(game)) << log();
+    // The software renderer's frames reach the screen without a GL driver loaded for them.
+    if (std::string(GetParam()) == "software") {
+        std::ifstream maps("/proc/" + std::to_string(game) + "/maps");
+        for (std::string line; std::getline(maps, line);)
+            EXPECT_EQ(line.find("_dri.so"), std::string::npos) << line;
+    }
+}
+
+// A window resized again and again shows its frame whole at each size: no part of an earlier
+// size stays behind, also where only the changed parts of frames are drawn.
+TEST_P(RealWindowOn, AResizedWindowShowsNothingOfEarlierSizes) {
+    if (!start_xvfb()) GTEST_SKIP() << "Xvfb (or xdotool) cannot start here: no real window";
+    const std::string bin = std::string(CRYSTAL_BIN_DIR) + "/crystal";
+    std::vector<std::string> env = {"DISPLAY=" + display,
+                                    "SDL_VIDEODRIVER=x11",
+                                    "SDL_AUDIODRIVER=dummy",
+                                    "CRYSTAL_TRACE_ROOMS=1",
+                                    "HOME=" + (dir / "home").string(),
+                                    "XDG_DATA_HOME=" + (dir / "data").string(),
+                                    "ASAN_OPTIONS=detect_leaks=0"};
+    if (*GetParam()) env.push_back(std::string("SDL_RENDER_DRIVER=") + GetParam());
+    game = spawn({bin, "--room", "room_choose_choose"}, env, (dir / "game.log").string());
+    ASSERT_TRUE(wait_for_room(0, "room_choose_choose", 30s)) << log();
+    std::string wid;
+    ASSERT_TRUE(poll_until(
+        [&] {
+            wid = xdo("search --onlyvisible --pid " + std::to_string(game));
+            return !wid.empty() || !running(game);
+        },
+        10s))
+        << "no game window";
+    wid = wid.substr(0, wid.find('\n'));
+    xdo("mousemove 1590 890");  // the pointer's crystal out of the way
+    for (const char* size : {"900 500", "700 400", "1300 800", "640 360", "1000 600", "800 450"}) {
+        xdo("windowsize " + wid + " " + size);
+        std::this_thread::sleep_for(150ms);
+    }
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(running(game)) << log();
+    const std::string geo = xdo("getwindowgeometry --shell " + wid);
+    auto value = [&](const std::string& key) {
+        const auto p = geo.find(key + "=");
+        return p == std::string::npos ? 0 : std::stoi(geo.substr(p + key.size() + 1));
+    };
+    const int x = value("X"), y = value("Y"), w = value("WIDTH"), h = value("HEIGHT");
+    ASSERT_EQ(w, 800) << geo;
+    ASSERT_EQ(h, 450) << geo;
+    // The top of the menu holds still (its buttons bob lower down): read it, then have the
+    // window drawn whole once more by hiding and showing it, and read it again.
+    const fs::path screen = fb_dir() / "Xvfb_screen0";
+    const auto before = screen_pixels(screen, x, y, w, h * 3 / 10);
+    xdo("windowunmap --sync " + wid);
+    xdo("windowmap --sync " + wid);
+    std::this_thread::sleep_for(1000ms);
+    const auto after = screen_pixels(screen, x, y, w, h * 3 / 10);
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(before.size(), after.size());
+    long differ = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) differ += before[i] != after[i];
+    EXPECT_EQ(differ, 0) << "of " << before.size() << " pixels";
     EXPECT_TRUE(running(game)) << log();
 }
 

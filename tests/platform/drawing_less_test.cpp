@@ -71,6 +71,43 @@ struct Canvas {
     }
 };
 
+// A GL renderer drawing into the back buffer of a hidden window, which keeps what was drawn as
+// long as nothing swaps it; none where the machine has no GL.
+struct GlCanvas {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<platform::Renderer> renderer;
+
+    explicit GlCanvas(const std::string& asset_dir) {
+        if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+            // Loaded for the whole process: the leak check at exit can then tell what the
+            // driver itself holds for good.
+            if (SDL_GL_LoadLibrary(nullptr) != 0) return;
+        }
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        window = SDL_CreateWindow("canvas", 0, 0, platform::field_width, platform::field_height,
+                                  SDL_WINDOW_HIDDEN);
+        if (window) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (sdl) renderer = std::make_unique<platform::Renderer>(sdl, asset_dir);
+    }
+    ~GlCanvas() {
+        renderer.reset();
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (window) SDL_DestroyWindow(window);
+    }
+    pictures::Image pixels() {
+        SDL_RenderFlush(sdl);
+        pictures::Image img;
+        img.w = platform::field_width;
+        img.h = platform::field_height;
+        img.argb.resize(static_cast<std::size_t>(img.w) * img.h);
+        SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, img.argb.data(), img.w * 4);
+        return img;
+    }
+};
+
 // Where two images differ, for a readable failure.
 std::string first_difference(const pictures::Image& a, const pictures::Image& b) {
     if (a.w != b.w || a.h != b.h) return "sizes differ";
@@ -203,6 +240,29 @@ TEST_P(KeptLayer, DrawsEveryFrameAsDrawingAllWould) {
         EXPECT_EQ(fresh.renderer->last_frame().kept, 0);
     }
     EXPECT_EQ(used, scene.layer_used);
+}
+
+// Drawing only the changed parts onto what the last frame left must leave every pixel as
+// drawing the whole frame afresh does, kept layer, cover and all.
+TEST_P(KeptLayer, DrawingOnlyTheChangesLeavesWhatDrawingAllWould) {
+    const Scene& scene = GetParam();
+    GlCanvas parts(dir.path()), fresh(dir.path());
+    if (!parts.renderer || !fresh.renderer) GTEST_SKIP() << "no GL renderer here";
+    fresh.renderer->set_layer_cache(false);
+    long partial_frames = 0;
+    for (int f = 0; f < 12; ++f) {
+        const engine::DrawList list = scene.frame(*this, f);
+        const auto& changed = parts.renderer->draw_changes(list);
+        fresh.renderer->draw(list);
+        EXPECT_EQ(first_difference(parts.pixels(), fresh.pixels()), "") << "frame " << f;
+        if (f == 0) {
+            EXPECT_EQ(changed.size(), 1u) << "a first frame is drawn whole";
+        }
+        const long drawn = parts.renderer->last_frame().changed;
+        if (f > 0 && drawn < platform::field_width * platform::field_height) ++partial_frames;
+    }
+    // Every scene but the fading one changes only a small part of the field after it starts.
+    EXPECT_EQ(partial_frames > 0, std::string(scene.name) != "fading");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, KeptLayer,

@@ -302,25 +302,45 @@ TEST_P(RealWindowOn, AResizedWindowShowsNothingOfEarlierSizes) {
         xdo("windowsize " + wid + " " + size);
         std::this_thread::sleep_for(150ms);
     }
-    std::this_thread::sleep_for(1500ms);
     ASSERT_TRUE(running(game)) << log();
-    const std::string geo = xdo("getwindowgeometry --shell " + wid);
+    std::string geo;
     auto value = [&](const std::string& key) {
         const auto p = geo.find(key + "=");
         return p == std::string::npos ? 0 : std::stoi(geo.substr(p + key.size() + 1));
     };
+    ASSERT_TRUE(poll_until(
+        [&] {
+            geo = xdo("getwindowgeometry --shell " + wid);
+            return value("WIDTH") == 800 && value("HEIGHT") == 450;
+        },
+        10s))
+        << geo;
     const int x = value("X"), y = value("Y"), w = value("WIDTH"), h = value("HEIGHT");
-    ASSERT_EQ(w, 800) << geo;
-    ASSERT_EQ(h, 450) << geo;
-    // The top of the menu holds still (its buttons bob lower down): read it, then have the
-    // window drawn whole once more by hiding and showing it, and read it again.
+    // The top of the menu holds still (its buttons bob lower down). Read once it has settled,
+    // then have the window drawn whole once more by hiding and showing it: what it shows then
+    // must be what it showed.
     const fs::path screen = fb_dir() / "Xvfb_screen0";
-    const auto before = screen_pixels(screen, x, y, w, h * 3 / 10);
+    auto band = [&] { return screen_pixels(screen, x, y, w, h * 3 / 10); };
+    std::vector<std::uint32_t> before;
+    ASSERT_TRUE(poll_until(
+        [&] {
+            const auto a = band();
+            std::this_thread::sleep_for(400ms);
+            before = band();
+            return !before.empty() && a == before;
+        },
+        20s))
+        << "the window never settled";
     xdo("windowunmap --sync " + wid);
     xdo("windowmap --sync " + wid);
-    std::this_thread::sleep_for(1000ms);
-    const auto after = screen_pixels(screen, x, y, w, h * 3 / 10);
-    ASSERT_FALSE(before.empty());
+    std::vector<std::uint32_t> after;
+    // A busy machine may take a while to draw again; a stale band never turns right.
+    poll_until(
+        [&] {
+            after = band();
+            return after == before;
+        },
+        10s);
     ASSERT_EQ(before.size(), after.size());
     long differ = 0;
     for (std::size_t i = 0; i < before.size(); ++i) differ += before[i] != after[i];

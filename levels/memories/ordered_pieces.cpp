@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/draw.h"
+#include "engine/numbers.h"
 #include "engine/world.h"
 #include "levels/memories/level.h"
 #include "levels/piece_behaviours.h"
@@ -77,8 +78,10 @@ struct road_memories_2 : piece {
         piece::on_timer(n);
         if (n != 11) return;
         const double phase = state::g().m_kaiguan;
-        if (phase < 1 || phase > last_phase) return;
-        if (Place t = ordered_target(static_cast<int>(bb), static_cast<int>(phase))) {
+        if (!(phase >= 1 && phase <= last_phase)) return;  // NaN too
+        // A number past the pieces is one just past them, which has no target.
+        const int number = engine::clamp_int(bb, 0, ordered_piece_count + 1);
+        if (Place t = ordered_target(number, engine::clamp_int(phase, 1, last_phase))) {
             x = toward(x, t->x);
             y = toward(y, t->y);
         }
@@ -88,8 +91,8 @@ struct road_memories_2 : piece {
     // The number, so that a player can follow each tile while the road rearranges.
     void on_draw(engine::DrawList& d) override {
         draw_self(d);
-        if (bb < 1) return;
-        const std::string number = std::to_string(static_cast<int>(bb));
+        if (!(bb >= 1)) return;  // NaN too
+        const std::string number = std::to_string(engine::clamp_int(bb));
         const double cx = x + 50 * sx, cy = y + 50 * sy;
         const double size = 40 * sy;
         d.text(number, cx + 2, cy + 2,

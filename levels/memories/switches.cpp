@@ -3,6 +3,7 @@
 
 #include "levels/memories/switches.h"
 
+#include "engine/numbers.h"
 #include "levels/memories/level.h"
 #include "play/crystal.h"
 #include "play/pickups.h"
@@ -20,6 +21,12 @@ namespace {
 template <class K>
 void arm_timer_1(engine::World& w) {
     for (engine::Entity* e : w.each(engine::kind_info<K>())) e->timers[1] = 1;
+}
+
+// The phase `m_kaiguan` names; any number past the four phases is one just past them, which
+// has a pause of a frame and no content.
+int phase_now() {
+    return engine::clamp_int(g().m_kaiguan, 0, last_phase + 1);
 }
 
 }  // namespace
@@ -46,7 +53,7 @@ void memories_switch::on_overlap(engine::Entity& crystal) {
         arm_timer_1<road_memories_5>(w);
         arm_timer_1<road_memories_6>(w);
         arm_timer_1<road_memories_7>(w);
-        timers[1] = phase_pause(static_cast<int>(g().m_kaiguan));
+        timers[1] = phase_pause(phase_now());
         visible = false;
         if (!style.practice) state::play_sound(w, "snd_diamond");
         play::shard_burst(w, x, y);
@@ -61,7 +68,7 @@ void memories_switch::on_timer(int n) {
     if (!style.practice)
         for (play::game_crystal* c : w.each<play::game_crystal>())
             if (c->dead == 0) c->visible = true;
-    perform(phase_content(static_cast<int>(g().m_kaiguan), style));
+    perform(phase_content(phase_now(), style));
     w.remove(*this);
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/numbers.h"
 #include "play/crystal.h"
 #include "state/audio.h"
 #include "state/game_state.h"
@@ -96,6 +97,12 @@ double puff_radius(const cloud_piece::Box& b) {
     return std::clamp(0.34 * std::min(b.right - b.left, b.bottom - b.top), 4.0, 30.0);
 }
 
+// How many puffs, 1.1 radii apart, a stretch of `length` holds, held to 0..most_puffs while
+// still a double: a layout may scale a cloud by anything.
+int puffs_along(double length, double r) {
+    return engine::clamp_int(std::round(length / (1.1 * r)), 0, cloud_piece::most_puffs);
+}
+
 // Where n evenly spaced puffs stand between a and b.
 double spread(double a, double b, int i, int n) {
     return n == 1 ? (a + b) / 2 : a + (b - a) * i / (n - 1);
@@ -121,7 +128,7 @@ std::vector<Puff> cloud_piece::puffs() const {
     static constexpr double top_sizes[] = {1.0, 0.8, 0.92, 0.76};
     static constexpr double bottom_sizes[] = {0.8, 0.7, 0.76, 0.68};
     std::vector<Puff> out;
-    const int across = std::max(2, static_cast<int>(std::lround((w - 2 * r) / (1.1 * r))) + 1);
+    const int across = std::max(2, puffs_along(w - 2 * r, r) + 1);
     for (int i = 0; i < across; ++i) {
         const double cx = spread(b.left + r - bulge, b.right - r + bulge, i, across);
         const double rt = r * top_sizes[i % 4];
@@ -129,7 +136,7 @@ std::vector<Puff> cloud_piece::puffs() const {
         out.push_back({cx, b.top + rt - bulge, rt});
         out.push_back({cx, b.bottom - rb + bulge, rb});
     }
-    const int down = std::max(1, static_cast<int>(std::lround((h - 2 * r) / (1.1 * r))));
+    const int down = std::max(1, puffs_along(h - 2 * r, r));
     for (int j = 1; j <= down; ++j) {
         const double cy = spread(b.top + r, b.bottom - r, j, down + 2);
         const double rs = r * (j % 2 ? 0.86 : 0.74);

@@ -47,6 +47,9 @@ struct cloud_piece : play::road_cloud {
     Box box() const;
     std::array<Box, 2> body() const;  // the flat middle that the puffs ring
     std::vector<Puff> puffs() const;
+    // Puffs along one side at most, corners aside: far more than a side as long as a room
+    // needs, so only a cloud scaled past any room spreads its puffs wider.
+    static constexpr int most_puffs = 1000;
 };
 
 // The plain cloud piece: no behaviour of its own.

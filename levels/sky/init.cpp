@@ -1,6 +1,7 @@
 // The sky level's init entity, which builds the screen that `sky_road` names, and the
 // background clouds it sends across the sky.
 
+#include "engine/numbers.h"
 #include "engine/world.h"
 #include "levels/scheme.h"
 #include "levels/sky/level.h"
@@ -61,7 +62,9 @@ void sky_init::build() {
     w.remove_all<play::lock>();
     w.remove_all(engine::kind_info<suipian_sky>());
     const double kaiguan = g().sky_kaiguan, diamond = g().diamond_get;
-    for (const ScreenItem& item : sky_screen(static_cast<int>(g().sky_road), g().easy == 1)) {
+    // Any number past the screens builds nothing, as one just past the last does.
+    const int screen = engine::clamp_int(g().sky_road, -1, sky_screens);
+    for (const ScreenItem& item : sky_screen(screen, g().easy == 1)) {
         if (!item.kind || !item.made(kaiguan, diamond)) continue;
         engine::Entity& e = w.create(*item.kind, item.x, item.y);
         if (item.sx != 0) e.sx = item.sx;

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "engine/numbers.h"
 #include "levels/sky/bubbles.h"
 #include "levels/sky/level.h"
 
@@ -26,8 +27,9 @@ ScreenItem ScreenItem::while_no_diamond() const {
 
 bool ScreenItem::made(double sky_kaiguan, double diamond_get) const {
     if (until_diamond && diamond_get != 0) return false;
-    if (sky_kaiguan < 0 || sky_kaiguan > 4) return false;
-    return (switches >> static_cast<int>(sky_kaiguan)) & 1u;
+    // Written so that NaN, which no comparison holds for, is no state either.
+    if (!(sky_kaiguan >= 0 && sky_kaiguan <= 4)) return false;
+    return (switches >> engine::clamp_int(sky_kaiguan, 0, 4)) & 1u;
 }
 
 namespace {

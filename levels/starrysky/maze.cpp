@@ -1,5 +1,6 @@
 #include "levels/starrysky/maze.h"
 
+#include "engine/numbers.h"
 #include "levels/starrysky/level.h"
 #include "play/crystal.h"
 #include "play/pickups.h"
@@ -76,9 +77,10 @@ void starrysky_maze::build() {
     for (engine::EntityId id : made_) w.remove(id);
     made_.clear();
 
-    const double screen = g().starrysky_road;
+    // Held to int's range only: the maze's table says which numbers are screens.
+    const int screen = engine::clamp_int(g().starrysky_road);
     const bool has_diamond = g().diamond_get != 0;
-    for (const MazeItem& item : screens_(static_cast<int>(screen))) {
+    for (const MazeItem& item : screens_(screen)) {
         if (item.until_diamond && has_diamond) continue;
         const engine::KindInfo* kind = item.kind;
         if (item.role == MazeItem::Role::exit) kind = exits_.walk;

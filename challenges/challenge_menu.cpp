@@ -62,34 +62,41 @@ void choujiang(engine::World& w) {
     w.dialogs().message(message);
 }
 
+// The card parts below derive from `Family`, the parent kind their kinds are registered
+// under: the dark card's parts belong to the page family, which a page rebuild removes, and
+// the speed card's to no family. So a typed query on the family holds only its own.
+
 // One cleared course of a chain; it goes once the chain starts over.
-struct course_marker : engine::Entity {
+template <class Family>
+struct course_marker : Family {
     explicit course_marker(const Challenge& c) : challenge(c) {}
     const Challenge& challenge;
     void on_create() override {
-        frame_speed = 0;
-        depth = -2;
+        this->frame_speed = 0;
+        this->depth = -2;
     }
     void on_step() override {
-        if (g().*challenge.progress == 0) world().remove(*this);
+        if (g().*challenge.progress == 0) this->world().remove(*this);
     }
 };
 
 // Plays the chain's next course, or once all three are cleared, gives the award.
-struct challenge_button : engine::Entity {
+template <class Family>
+struct challenge_button : Family {
     explicit challenge_button(const Challenge& c) : challenge(c) {}
     const Challenge& challenge;
 
     void on_create() override {
-        frame_speed = 0;
-        depth = -3;
+        this->frame_speed = 0;
+        this->depth = -3;
         on_step();
     }
     void on_step() override {
-        set_sprite(progress() == 3 ? "spr_challenge_button_awards" : "spr_challenge_button_play");
+        this->set_sprite(progress() == 3 ? "spr_challenge_button_awards"
+                                         : "spr_challenge_button_play");
     }
     void on_left_press_self() override {
-        engine::World& w = world();
+        engine::World& w = this->world();
         const int p = progress();
         if (p >= 0 && p <= 2) {
             // A course whose rooms are not built yet says so on its button and starts nothing.
@@ -106,30 +113,30 @@ struct challenge_button : engine::Entity {
         g().save = g().save_use = g().save_tongji = g().diamond_get = 0;
     }
     void on_draw(engine::DrawList& d) override {
-        draw_self(d);
+        this->draw_self(d);
         const int p = progress();
         const bool building =
-            p >= 0 && p <= 2 && !play::room_is_built(world(), challenge.course_rooms[p]);
+            p >= 0 && p <= 2 && !play::room_is_built(this->world(), challenge.course_rooms[p]);
         const char* label = p == 3 ? "领取奖励" : building ? "建设中" : "开始挑战";
-        d.text(label, x + 14, y, centred(24, engine::white, alpha));
+        d.text(label, this->x + 14, this->y, centred(24, engine::white, this->alpha));
     }
     int progress() const { return engine::clamp_int(g().*challenge.progress); }
 };
 
-struct challenge_finish_dark : course_marker {
+struct challenge_finish_dark : course_marker<chengjiu_parents> {
     challenge_finish_dark() : course_marker(dark_challenge) {}
 };
 CRYSTAL_KIND(challenge_finish_dark, chengjiu_parents, "spr_challenge_finish_dark");
-struct challenge_finish_speed : course_marker {
+struct challenge_finish_speed : course_marker<engine::Entity> {
     challenge_finish_speed() : course_marker(speed_challenge) {}
 };
 CRYSTAL_KIND(challenge_finish_speed, engine::Entity, "spr_challenge_finish_speed");
 
-struct challenge_button_dark : challenge_button {
+struct challenge_button_dark : challenge_button<chengjiu_parents> {
     challenge_button_dark() : challenge_button(dark_challenge) {}
 };
 CRYSTAL_KIND(challenge_button_dark, chengjiu_parents, "spr_challenge_button_play");
-struct challenge_button_speed : challenge_button {
+struct challenge_button_speed : challenge_button<engine::Entity> {
     challenge_button_speed() : challenge_button(speed_challenge) {}
 };
 CRYSTAL_KIND(challenge_button_speed, engine::Entity, "spr_challenge_button_play");

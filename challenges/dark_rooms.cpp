@@ -49,7 +49,7 @@ struct init_dark_1_1 : dark_init {
                      make<levels::road_beginning_4>(635, 420).scale(1.2, 1.2)},
                     "m_beginning") {}
 };
-CRYSTAL_KIND(init_dark_1_1, engine::Entity);
+CRYSTAL_KIND(init_dark_1_1, levels::level_init);
 
 // The tutorial's hook with its bottom corner turned to cloud: down the left it ends in cloud
 // that no crystal stands on without a bubble. The way is right, down the short column and over
@@ -65,7 +65,7 @@ struct init_dark_1_2 : dark_init {
                      make<levels::road_sky_cloud_1>(145, 540).scale(2.4, 1.5)},
                     nullptr) {}
 };
-CRYSTAL_KIND(init_dark_1_2, engine::Entity);
+CRYSTAL_KIND(init_dark_1_2, levels::level_init);
 
 // Up from the start on the sliding piece, across to the column, along the top to the exit.
 struct init_dark_1_3 : dark_init {
@@ -78,7 +78,7 @@ struct init_dark_1_3 : dark_init {
                      make<road_beginning_2>(370, 80).scale(5, 1)},
                     nullptr) {}
 };
-CRYSTAL_KIND(init_dark_1_3, engine::Entity);
+CRYSTAL_KIND(init_dark_1_3, levels::level_init);
 
 // Origin's swaying stack, climbed in the dark: each piece above comes into sight as it sways
 // over the one the crystal stands on.
@@ -93,7 +93,7 @@ struct init_dark_2_1 : dark_init {
                      make<levels::road_origin_1>(550, 540).scale(1.5, 1.7)},
                     "m_origin") {}
 };
-CRYSTAL_KIND(init_dark_2_1, engine::Entity);
+CRYSTAL_KIND(init_dark_2_1, levels::level_init);
 
 // Along the top, over the turning bar down the right side, and back along the bottom on the
 // drifting disc to the corner.
@@ -111,7 +111,7 @@ struct init_dark_3_1 : dark_init {
                make<road_beginning_2>(0, 540).scale(2.8, 1.2)},
               "m_ball") {}
 };
-CRYSTAL_KIND(init_dark_3_1, engine::Entity);
+CRYSTAL_KIND(init_dark_3_1, levels::level_init);
 
 // A narrow winding way from the top right to the end in the bottom left corner: zigzags, a
 // wheel, a column and the disc that drifts over the gap on the left.
@@ -133,6 +133,6 @@ struct init_dark_3_2 : dark_init {
                make<road_beginning_2>(0, 580).scale(1.2, 1), make<end_dark>(40, 640)},
               nullptr) {}
 };
-CRYSTAL_KIND(init_dark_3_2, engine::Entity);
+CRYSTAL_KIND(init_dark_3_2, levels::level_init);
 
 }  // namespace challenges

@@ -22,6 +22,6 @@ const levels::SwitchStyle course_style{.next_switch = &engine::kind_info<challen
 }  // namespace
 
 challenge_speed_kaiguan::challenge_speed_kaiguan() : levels::memories_switch(course_style) {}
-CRYSTAL_KIND(challenge_speed_kaiguan, engine::Entity, "spr_memories_kaiguan");
+CRYSTAL_KIND(challenge_speed_kaiguan, levels::level_init, "spr_memories_kaiguan");
 
 }  // namespace challenges

@@ -11,6 +11,6 @@ struct init_speed_3_5 : levels::origin_init {
     init_speed_3_5()
         : origin_init(levels::origin_ladder(), false, {levels::make<end_speed>(1070, 360)}) {}
 };
-CRYSTAL_KIND(init_speed_3_5, engine::Entity);
+CRYSTAL_KIND(init_speed_3_5, levels::level_init);
 
 }  // namespace challenges

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -16,6 +17,9 @@ struct KindInfo {
     const KindInfo* parent = nullptr;
     std::string sprite;  // default sprite, may be empty
     std::function<std::unique_ptr<Entity>()> make;
+    // Whether an entity's type is this kind's type or derives from it, so the suite can hold
+    // the kind tree to the types' own.
+    bool (*holds_type)(const Entity&) = nullptr;
     bool registered = false;
 
     // True for this kind and every kind below it.
@@ -45,19 +49,24 @@ class Kinds {
 template <class K, class Parent>
 struct KindRegistrar {
     explicit KindRegistrar(const char* name, const char* sprite = "") {
+        // A typed query on a kind casts each entity of it and of its child kinds to its type,
+        // which is sound only if every child kind's type derives from its parent's.
+        static_assert(std::is_base_of_v<Parent, K>, "a kind derives from its parent kind");
         KindInfo& info = kind_info<K>();
         info.name = name;
         info.sprite = sprite;
         if constexpr (!std::is_same_v<Parent, Entity>) info.parent = &kind_info<Parent>();
         info.make = [] { return std::make_unique<K>(); };
+        info.holds_type = [](const Entity& e) { return dynamic_cast<const K*>(&e) != nullptr; };
         Kinds::add(info);
     }
 };
 
 }  // namespace engine
 
-// Registers kind K (a struct deriving from PARENT, or from engine::Entity for no parent kind),
-// optionally with its default sprite. Use once, next to the kind's definition, in a .cpp file.
+// Registers kind K, optionally with its default sprite. K derives from PARENT, or from
+// engine::Entity for no parent kind (the registrar checks it). Use once, next to the kind's
+// definition, in a .cpp file.
 #define CRYSTAL_KIND(K, PARENT, ...)                                   \
     static const ::engine::KindRegistrar<K, PARENT> crystal_kind_##K { \
 #K __VA_OPT__(, ) __VA_ARGS__                                  \

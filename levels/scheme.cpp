@@ -202,9 +202,20 @@ bool level_init::run_stage(double& counter, std::span<const Stage> stages, int t
         if (counter < s->number - 1e-9 || counter > s->number + 1e-9) continue;
         perform(s->actions);
         counter = s->next >= 0 ? s->next : s->number + 1;
-        if (s->delay >= 0) timers[timer] = s->delay;
+        if (s->delay >= 0) arm_stage(timer, s->delay);
         return true;
     }
+    return false;
+}
+
+void level_init::arm_stage(int timer, int frames) {
+    timers.at(static_cast<std::size_t>(timer)) = frames;
+    stage_timers_.set(static_cast<std::size_t>(timer));
+}
+
+bool level_init::stages_due() const {
+    for (std::size_t t = 0; t < stage_timers_.size(); ++t)
+        if (stage_timers_[t] && timers[t] > 0) return true;
     return false;
 }
 

@@ -2,6 +2,7 @@
 // The level scheme: init entities with named handles, stage tables run one stage per expiry,
 // the room-building operations stages are written in, and the level music start table.
 
+#include <bitset>
 #include <functional>
 #include <map>
 #include <span>
@@ -114,6 +115,12 @@ struct level_init : engine::Entity {
     // the highest number down, so at most one runs), moves the counter on and arms `timer`.
     // False when no stage has that number.
     bool run_stage(double& counter, std::span<const Stage> stages, int timer);
+    // Arms `timer`, which runs a stage chain, with `frames`: the chain's first stage, or one
+    // that a stage of another chain starts.
+    void arm_stage(int timer, int frames);
+    // Whether a stage chain is still under way: a timer armed as a stage timer is running.
+    // Other timers (clouds that come forever, a wait for switches) are no stage.
+    bool stages_due() const;
     void perform(const Action& a);
     void perform(std::span<const Action> actions);
 
@@ -129,6 +136,7 @@ struct level_init : engine::Entity {
     // As handle(), for a stage that acts on it: a name never stored is a typo, a content fault.
     engine::Entity* stored(std::string_view name) const;
     std::map<std::string, engine::EntityId, std::less<>> handles_;
+    std::bitset<engine::timer_count> stage_timers_;  // the timers that run stage chains
 };
 
 // The kind registered under name. A missing kind is a content fault (engine/error.h), named

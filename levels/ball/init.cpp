@@ -22,7 +22,7 @@ struct ball_show : level_init {
         start_level_music(world(), "ball", variant == Variant::practice);
         burst(world(), 640, 360);
         g().b_diban = 0;
-        timers[0] = 14;
+        arm_stage(0, 14);
         // The practice room always starts at screen 1: its room start sets `ball_init` to 1, but
         // only after the layout's entities are made, so this entity may still see the screen a
         // run of the level ended on.
@@ -53,11 +53,11 @@ struct ball_show : level_init {
 struct ball_init_1 : ball_show {
     ball_init_1() : ball_show(Variant::main) {}
 };
-CRYSTAL_KIND(ball_init_1, engine::Entity);
+CRYSTAL_KIND(ball_init_1, level_init);
 
 struct ball_trymode_init : ball_show {
     ball_trymode_init() : ball_show(Variant::practice) {}
 };
-CRYSTAL_KIND(ball_trymode_init, engine::Entity);
+CRYSTAL_KIND(ball_trymode_init, level_init);
 
 }  // namespace levels

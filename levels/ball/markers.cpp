@@ -13,7 +13,7 @@ namespace levels {
 struct ball_init_1;
 struct ball_trymode_init;
 
-struct button_next_ball : engine::Entity {
+struct button_next_ball : play::button_next_parents {
     double dead = 1;  // 0 once a crystal reached it; only then does its removal advance
 
     void on_create() override {

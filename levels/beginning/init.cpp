@@ -74,7 +74,7 @@ struct beginning_init_1 : beginning_init {
                {900, 580, {"点击“继续”按钮，进入下一面。"}}},
               true) {}
 };
-CRYSTAL_KIND(beginning_init_1, engine::Entity);
+CRYSTAL_KIND(beginning_init_1, level_init);
 
 struct beginning_init_2 : beginning_init {
     beginning_init_2()
@@ -83,7 +83,7 @@ struct beginning_init_2 : beginning_init {
                           make<road_beginning_2>(325, 20).scale(6.8, 1.5)},
                          {{340, 350, {"水晶不能离开道路，否则会死。"}}}, false) {}
 };
-CRYSTAL_KIND(beginning_init_2, engine::Entity);
+CRYSTAL_KIND(beginning_init_2, level_init);
 
 struct beginning_init_3 : beginning_init {
     beginning_init_3()
@@ -105,7 +105,7 @@ struct beginning_init_3 : beginning_init {
                  "是最好的选择，不要莽闯。"}}},
               false) {}
 };
-CRYSTAL_KIND(beginning_init_3, engine::Entity);
+CRYSTAL_KIND(beginning_init_3, level_init);
 
 struct beginning_init_4 : beginning_init {
     beginning_init_4()
@@ -117,6 +117,6 @@ struct beginning_init_4 : beginning_init {
                          {{420, 20, {"右边的锁会挡住你的去路，", "请先去下边拿到钥匙。"}}}, false) {
     }
 };
-CRYSTAL_KIND(beginning_init_4, engine::Entity);
+CRYSTAL_KIND(beginning_init_4, level_init);
 
 }  // namespace levels

@@ -59,7 +59,7 @@ struct memories_init_1 : level_init {
         const engine::Vec2 first = ordered_place(1, 0);
         lay_ordered_piece(world(), 1, first.x, first.y);
         road = 1;
-        timers[0] = 60;
+        arm_stage(0, 60);
     }
     void on_timer(int n) override {
         static const std::vector<Stage> stages = opening_stages();
@@ -67,7 +67,7 @@ struct memories_init_1 : level_init {
     }
     void describe(engine::Fields& f) override { f.add("road", road); }
 };
-CRYSTAL_KIND(memories_init_1, engine::Entity);
+CRYSTAL_KIND(memories_init_1, level_init);
 
 // Placed before the init entity of the practice room, which is entered from wherever a run
 // broke: the phase goes back to 0 before the init entity looks at it.
@@ -83,7 +83,7 @@ struct memories_init_2 : level_init {
             perform(make<road_memories_1>(s.x, s.y).scale(s.sx, s.sy));
     }
 };
-CRYSTAL_KIND(memories_init_2, engine::Entity);
+CRYSTAL_KIND(memories_init_2, level_init);
 
 struct memories_init_3 : level_init {
     void on_create() override {
@@ -91,6 +91,6 @@ struct memories_init_3 : level_init {
             perform(make<road_memories_8>(s.x, s.y).scale(s.sx, s.sy));
     }
 };
-CRYSTAL_KIND(memories_init_3, engine::Entity);
+CRYSTAL_KIND(memories_init_3, level_init);
 
 }  // namespace levels

@@ -109,10 +109,10 @@ const SwitchStyle practice_style{.next_switch = &engine::kind_info<memories_trym
 }  // namespace
 
 memories_kaiguan::memories_kaiguan() : memories_switch(level_style) {}
-CRYSTAL_KIND(memories_kaiguan, engine::Entity, "spr_memories_kaiguan");
+CRYSTAL_KIND(memories_kaiguan, level_init, "spr_memories_kaiguan");
 
 memories_trymode_kaiguan::memories_trymode_kaiguan() : memories_switch(practice_style) {}
-CRYSTAL_KIND(memories_trymode_kaiguan, engine::Entity, "spr_memories_kaiguan");
+CRYSTAL_KIND(memories_trymode_kaiguan, level_init, "spr_memories_kaiguan");
 
 struct memories_kaiguan_2 : memories_room_switch {
     memories_kaiguan_2()

@@ -30,7 +30,8 @@ struct SwitchStyle {
 
 // A switch of the room, as the crystal meets it: while no lock stands, the first touch starts
 // the next phase and every touching frame hides the crystal; its timer 1 builds the phase and
-// removes the switch. A base of kinds, not a kind itself.
+// removes the switch. A base of kinds, not a kind itself; its kinds are init kinds, since the
+// phase their timer is due to build is a stage still to come.
 struct memories_switch : level_init {
     explicit memories_switch(const SwitchStyle& style) : style(style) {}
     const SwitchStyle& style;

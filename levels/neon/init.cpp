@@ -20,8 +20,8 @@ neon_show::neon_show(std::vector<Stage> first, std::vector<Stage> second,
     : first(std::move(first)), second(std::move(second)), decorations(std::move(decorations)) {}
 
 void neon_show::on_create() {
-    timers[0] = 45;
-    timers[11] = 45;
+    arm_stage(0, 45);
+    arm_stage(11, 45);
     world().create<neon_black>(0, 0);
     perform(make<road_neon_1>(40, 80).scale(1.2, 2).as("b"));
     fade = 1;

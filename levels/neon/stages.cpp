@@ -122,7 +122,7 @@ std::vector<Stage> neon_first_phase(bool practice) {
         {18,
          end_chain,
          {vanish_kind("road_neon_1"), vanish_kind("road_neon_2"), vanish_kind("road_neon_3"),
-          call([practice](level_init& init) { init.timers[10] = practice ? 120 : 100; })},
+          call([practice](level_init& init) { init.arm_stage(10, practice ? 120 : 100); })},
          19},
     };
 }

@@ -69,7 +69,7 @@ struct origin_init_1 : origin_init {
                        make<road_origin_1>(550, 540).scale(1.5, 1.7)},
                       true) {}
 };
-CRYSTAL_KIND(origin_init_1, engine::Entity);
+CRYSTAL_KIND(origin_init_1, level_init);
 
 // The elevator on the left, the top bar, and two travelling pieces either side of the column.
 struct origin_init_2 : origin_init {
@@ -84,7 +84,7 @@ struct origin_init_2 : origin_init {
                make<road_beginning_2>(830, 440).scale(1, 1.2)},
               false) {}
 };
-CRYSTAL_KIND(origin_init_2, engine::Entity);
+CRYSTAL_KIND(origin_init_2, level_init);
 
 // Four pieces round an island; the bridge from the bottom piece comes with the third switch.
 struct origin_init_3 : origin_init {
@@ -97,12 +97,12 @@ struct origin_init_3 : origin_init {
                        make<road_beginning_2>(580, 310).scale(1.2, 1)},
                       false, {make<road_beginning_2>(590, 410).scale(1, 1.3)}) {}
 };
-CRYSTAL_KIND(origin_init_3, engine::Entity);
+CRYSTAL_KIND(origin_init_3, level_init);
 
 // The ladder with a switch on each rung; the fragment comes out in its middle.
 struct origin_init_4 : origin_init {
     origin_init_4() : origin_init(origin_ladder(), false, {make<suipian_origin>(640, 360)}) {}
 };
-CRYSTAL_KIND(origin_init_4, engine::Entity);
+CRYSTAL_KIND(origin_init_4, level_init);
 
 }  // namespace levels

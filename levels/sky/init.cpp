@@ -49,7 +49,7 @@ struct sky_init : level_init {
   private:
     void build();
 };
-CRYSTAL_KIND(sky_init, engine::Entity);
+CRYSTAL_KIND(sky_init, level_init);
 
 void sky_init::build() {
     engine::World& w = world();

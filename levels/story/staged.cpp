@@ -79,7 +79,7 @@ struct story_init_1 : level_init {
         perform(make<road_memories_1>(580, 620).scale(0.8, 0.8));
         perform(make<road_story_1>(640, 530));
         road = 1;
-        timers[0] = 40;
+        arm_stage(0, 40);
     }
     void on_timer(int n) override {
         if (n == 0) run_stage(road, stages(), 0);

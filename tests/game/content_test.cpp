@@ -150,8 +150,7 @@ bool is_way_out(const engine::KindInfo& k) {
 
 bool stages_pending(engine::World& w) {
     for (levels::level_init* init : w.each<levels::level_init>())
-        for (int t : init->timers)
-            if (t > 0) return true;
+        if (init->stages_due()) return true;
     return false;
 }
 

@@ -74,14 +74,14 @@ struct fixture_init : levels::level_init {
             {1, 25, {mark(1), levels::make("fixture_solid", 100, 0).as("a")}},
             {2, 100, {mark(2)}},
         };
-        timers[11] = 45;
+        arm_stage(11, 45);
     }
     void on_timer(int n) override {
         if (n == 11) run_stage(counter, table, 11);
     }
     void describe(engine::Fields& f) override { f.add("counter", counter); }
 };
-CRYSTAL_KIND(fixture_init, engine::Entity);
+CRYSTAL_KIND(fixture_init, levels::level_init);
 
 struct fixture_two_phases : levels::level_init {
     double counter = 0;
@@ -95,17 +95,17 @@ struct fixture_two_phases : levels::level_init {
         first = {{0, 10, {mark(0)}}, {1, levels::end_chain, {mark(1)}}};
         // Known to the second timer: its own stage 0 and, compared last, the change at 2.
         second = {{0, 30, {mark(100)}}, {2, 100, {mark(2)}, 0}};
-        timers[11] = 5;
+        arm_stage(11, 5);
     }
     void on_timer(int n) override {
         if (n == 11) {
             run_stage(counter, first, 11);
-            if (counter == 2) timers[10] = 20;
+            if (counter == 2) arm_stage(10, 20);
         }
         if (n == 10) run_stage(counter, second, 10);
     }
 };
-CRYSTAL_KIND(fixture_two_phases, engine::Entity);
+CRYSTAL_KIND(fixture_two_phases, levels::level_init);
 
 // Creates one entity of a kind inside a frame (in its timer), as levels do.
 struct fixture_spawner : engine::Entity {
@@ -165,6 +165,25 @@ TEST_F(Scheme, ACounterTurnedBackRunsTheNewStageOneDelayLaterNotInTheSameExpiry)
     const std::vector<std::pair<int, long>> expected = {
         {0, made + 5}, {1, made + 15}, {2, made + 35}, {100, made + 135}};
     EXPECT_EQ(init.ran, expected);
+}
+
+// The suite waits for stages: due from the first chain's start through the second chain's
+// end, the frames between the chains included, and never for a timer that runs no stage.
+TEST_F(Scheme, StagesAreDueUntilTheLastChainEndsWhateverElseTheInitEntityTimes) {
+    auto& init = make<fixture_two_phases>();
+    init.timers[5] = 1000;  // no stage's, as the sky's clouds or a wait for switches
+    const long made = made_in;
+    std::vector<long> due;
+    while (s->frame_number() < made + 300) {
+        if (init.stages_due()) due.push_back(w().frame_count());
+        s->frame();
+    }
+    ASSERT_FALSE(due.empty());
+    EXPECT_EQ(due.back() - due.front() + 1, static_cast<long>(due.size())) << "no gap";
+    EXPECT_LE(due.front(), made + 1);
+    EXPECT_GE(due.back(), made + 135) << "the second chain's last stage ran then";
+    EXPECT_LT(due.back(), made + 200);
+    EXPECT_GT(init.timers[5], 0);
 }
 
 TEST_F(Scheme, AReusedHandleLeavesTheOldPieceAndRemovesOnlyTheNewestAndAGonePieceIsNothing) {

@@ -168,7 +168,37 @@ class RealWindow : public ::testing::Test {
 
 // Each renderer the window can get: the one SDL picks (GL here) and the software renderer, which
 // shows its frames through the X server's own images rather than a GL texture.
-class RealWindowOn : public RealWindow, public ::testing::WithParamInterface<const char*> {};
+class RealWindowOn : public RealWindow, public ::testing::WithParamInterface<const char*> {
+  protected:
+    // Starts the game on this renderer with `args`; false when its binary is missing.
+    bool start_game(const std::vector<std::string>& args) {
+        const std::string bin = std::string(CRYSTAL_BIN_DIR) + "/crystal";
+        if (!fs::exists(bin)) return false;
+        std::vector<std::string> env = {"DISPLAY=" + display,
+                                        "SDL_VIDEODRIVER=x11",
+                                        "SDL_AUDIODRIVER=dummy",
+                                        "CRYSTAL_TRACE_ROOMS=1",
+                                        "HOME=" + (dir / "home").string(),
+                                        "XDG_DATA_HOME=" + (dir / "data").string(),
+                                        "ASAN_OPTIONS=detect_leaks=0"};
+        if (*GetParam()) env.push_back(std::string("SDL_RENDER_DRIVER=") + GetParam());
+        std::vector<std::string> argv = {bin};
+        argv.insert(argv.end(), args.begin(), args.end());
+        game = spawn(argv, env, (dir / "game.log").string());
+        return true;
+    }
+    // The game's window, once it shows; empty when it never does.
+    std::string game_window() {
+        std::string wid;
+        poll_until(
+            [&] {
+                wid = xdo("search --onlyvisible --pid " + std::to_string(game));
+                return !wid.empty() || !running(game);
+            },
+            10s);
+        return wid.substr(0, wid.find('\n'));
+    }
+};
 
 INSTANTIATE_TEST_SUITE_P(Renderers, RealWindowOn, ::testing::Values("", "software"),
                          [](const auto& info) {
@@ -201,29 +231,11 @@ std::vector<std::uint32_t> screen_pixels(const fs::path& xwd, int x0, int y0, in
 
 TEST_P(RealWindowOn, ClicksFromTheSplashIntoTheFirstLevelAndPlaysItsFirstRoom) {
     if (!start_xvfb()) GTEST_SKIP() << "Xvfb (or xdotool) cannot start here: no real window";
-    const std::string bin = std::string(CRYSTAL_BIN_DIR) + "/crystal";
-    ASSERT_TRUE(fs::exists(bin)) << bin;
-    std::vector<std::string> env = {"DISPLAY=" + display,
-                                    "SDL_VIDEODRIVER=x11",
-                                    "SDL_AUDIODRIVER=dummy",
-                                    "CRYSTAL_TRACE_ROOMS=1",
-                                    "HOME=" + (dir / "home").string(),
-                                    "XDG_DATA_HOME=" + (dir / "data").string(),
-                                    "ASAN_OPTIONS=detect_leaks=0"};
-    if (*GetParam()) env.push_back(std::string("SDL_RENDER_DRIVER=") + GetParam());
-    game = spawn({bin}, env, (dir / "game.log").string());
-
+    ASSERT_TRUE(start_game({})) << "no game binary in " << CRYSTAL_BIN_DIR;
     ASSERT_TRUE(wait_for_room(0, "room_loading", 30s)) << "the splash never came:\n" << log();
-    std::string wid;
-    ASSERT_TRUE(poll_until(
-        [&] {
-            wid = xdo("search --onlyvisible --pid " + std::to_string(game));
-            return !wid.empty() || !running(game);
-        },
-        10s))
-        << "no game window";
+    const std::string wid = game_window();
+    ASSERT_FALSE(wid.empty()) << "no game window";
     ASSERT_TRUE(running(game)) << log();
-    wid = wid.substr(0, wid.find('\n'));
     const std::string geo = xdo("getwindowgeometry --shell " + wid);
     auto value = [&](const std::string& key) {
         const auto p = geo.find(key + "=");
@@ -277,26 +289,11 @@ TEST_P(RealWindowOn, ClicksFromTheSplashIntoTheFirstLevelAndPlaysItsFirstRoom) {
 // size stays behind, also where only the changed parts of frames are drawn.
 TEST_P(RealWindowOn, AResizedWindowShowsNothingOfEarlierSizes) {
     if (!start_xvfb()) GTEST_SKIP() << "Xvfb (or xdotool) cannot start here: no real window";
-    const std::string bin = std::string(CRYSTAL_BIN_DIR) + "/crystal";
-    std::vector<std::string> env = {"DISPLAY=" + display,
-                                    "SDL_VIDEODRIVER=x11",
-                                    "SDL_AUDIODRIVER=dummy",
-                                    "CRYSTAL_TRACE_ROOMS=1",
-                                    "HOME=" + (dir / "home").string(),
-                                    "XDG_DATA_HOME=" + (dir / "data").string(),
-                                    "ASAN_OPTIONS=detect_leaks=0"};
-    if (*GetParam()) env.push_back(std::string("SDL_RENDER_DRIVER=") + GetParam());
-    game = spawn({bin, "--room", "room_choose_choose"}, env, (dir / "game.log").string());
+    ASSERT_TRUE(start_game({"--room", "room_choose_choose"}))
+        << "no game binary in " << CRYSTAL_BIN_DIR;
     ASSERT_TRUE(wait_for_room(0, "room_choose_choose", 30s)) << log();
-    std::string wid;
-    ASSERT_TRUE(poll_until(
-        [&] {
-            wid = xdo("search --onlyvisible --pid " + std::to_string(game));
-            return !wid.empty() || !running(game);
-        },
-        10s))
-        << "no game window";
-    wid = wid.substr(0, wid.find('\n'));
+    const std::string wid = game_window();
+    ASSERT_FALSE(wid.empty()) << "no game window";
     xdo("mousemove 1590 890");  // the pointer's crystal out of the way
     for (const char* size : {"900 500", "700 400", "1300 800", "640 360", "1000 600", "800 450"}) {
         xdo("windowsize " + wid + " " + size);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -101,27 +102,34 @@ class RealWindow : public ::testing::Test {
     // Xvfb keeps its screen in a file there (XWD), for reading back what the window shows.
     fs::path fb_dir() const { return dir / "fb"; }
 
+    // Xvfb picks a free display itself and names it on a pipe: tests starting servers at the
+    // same time can never take one display for two.
     bool start_xvfb() {
         if (run("command -v Xvfb").empty() || run("command -v xdotool").empty()) return false;
-        for (int n = 91; n < 131; ++n) {
-            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
-                fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-                continue;
-            display = ":" + std::to_string(n);
-            fs::create_directories(fb_dir());
-            xvfb = spawn({"Xvfb", display, "-screen", "0", "1600x900x24", "-fbdir",
-                          fb_dir().string(), "-nolisten", "tcp"},
-                         {}, (dir / "xvfb.log").string());
-            const bool up = poll_until(
-                [&] {
-                    return !running(xvfb) || fs::exists("/tmp/.X11-unix/X" + std::to_string(n));
-                },
-                10s);
-            if (up && running(xvfb)) return true;
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        fs::create_directories(fb_dir());
+        xvfb = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1600x900x24",
+                      "-fbdir", fb_dir().string(), "-nolisten", "tcp"},
+                     {}, (dir / "xvfb.log").string());
+        close(fds[1]);
+        std::string number;
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < end && running(xvfb)) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0) continue;
+            char c = 0;
+            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+            number += c;
+        }
+        close(fds[0]);
+        if (number.empty() || !running(xvfb)) {
             stop(xvfb);
             xvfb = -1;
+            return false;
         }
-        return false;
+        display = ":" + number;
+        return true;
     }
 
     std::string xdo(const std::string& args) {

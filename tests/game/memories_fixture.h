@@ -24,29 +24,8 @@ inline const engine::Vec2 switch_spot[] = {{}, {680, 690}, {940, 640}, {700, 80}
 // The longest glide of each phase, in frames.
 inline const int longest_glide[] = {0, 59, 80, 108, 102};
 
-struct Memories : ::testing::Test {
-    test::SaveDir dir;
-    std::unique_ptr<sim::Sim> s;
-
-    void SetUp() override { engine::take_content_faults(); }
-    void TearDown() override {
-        EXPECT_EQ(engine::take_content_faults(), std::vector<std::string>{});
-    }
-
-    void start(const std::string& room, Sets sets = {}) {
-        s = test::level_room(dir, room, 5, std::move(sets));
-    }
-    engine::World& w() { return s->world(); }
-    play::game_crystal_mobile* player() { return w().first<play::game_crystal_mobile>(); }
-    void put_crystal(double x, double y) {
-        auto* c = player();
-        ASSERT_NE(c, nullptr);
-        c->anchor_x = c->x = x;
-        c->anchor_y = c->y = y;
-    }
-    engine::Entity& create(const char* kind, double x, double y) {
-        return w().create(test::kind(kind), x, y);
-    }
+struct Memories : test::LevelRoomTest {
+    Memories() : LevelRoomTest(5) {}
     std::map<int, engine::Entity*> ordered() {
         std::map<int, engine::Entity*> by_number;
         for (engine::Entity* e : w().each(test::kind("road_memories_2")))

@@ -35,12 +35,7 @@ struct Neon : ::testing::Test {
     std::vector<engine::Entity*> all(const char* kind) { return s->world().each(test::kind(kind)); }
     // Keeps the crystal alive wherever a test puts it: a floor over the whole field.
     void floor() { s->world().create(test::kind("road_beginning_1"), 0, 0); }
-    void place_crystal(double x, double y) {
-        auto* c = s->world().first<play::game_crystal_mobile>();
-        ASSERT_NE(c, nullptr);
-        c->anchor_x = c->x = x;
-        c->anchor_y = c->y = y;
-    }
+    void place_crystal(double x, double y) { test::put_crystal(*s, x, y); }
 };
 
 // The frames at which a counter took each new value, up to `until`.

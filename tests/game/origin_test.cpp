@@ -41,10 +41,7 @@ play::game_crystal_mobile* player(sim::Sim& s) {
 
 // Puts the player crystal at (x, y) as if dragged there.
 void place(sim::Sim& s, double x, double y) {
-    auto* c = player(s);
-    ASSERT_NE(c, nullptr);
-    c->anchor_x = c->x = x;
-    c->anchor_y = c->y = y;
+    test::put_crystal(s, x, y);
 }
 
 std::vector<engine::Entity*> all_of(sim::Sim& s, const char* kind) {

@@ -22,12 +22,7 @@ struct Pickups : ::testing::Test {
         place_crystal(855, 200);
     }
     play::game_crystal_mobile* crystal() { return s->world().first<play::game_crystal_mobile>(); }
-    void place_crystal(double x, double y) {
-        auto* c = crystal();
-        ASSERT_NE(c, nullptr);
-        c->anchor_x = c->x = x;
-        c->anchor_y = c->y = y;
-    }
+    void place_crystal(double x, double y) { test::put_crystal(*s, x, y); }
     bool heard(const char* sound) {
         auto sounds = s->platform().take_sounds();
         return std::find(sounds.begin(), sounds.end(), sound) != sounds.end();

@@ -7,10 +7,14 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/sim/runner.h"
+#include "engine/error.h"
 #include "engine/world.h"
 #include "platform/headless/headless_platform.h"
+#include "play/crystal.h"
 #include "state/game_state.h"
 
 namespace test {
@@ -78,6 +82,43 @@ inline std::unique_ptr<sim::Sim> level_room(const SaveDir& dir, const std::strin
     o.sets = std::move(sets);
     return std::make_unique<sim::Sim>(o);
 }
+
+// The player crystal of a run, or null before it is spawned.
+inline play::game_crystal_mobile* player(sim::Sim& s) {
+    return s.world().first<play::game_crystal_mobile>();
+}
+
+// Puts the player crystal at (x, y) as if dragged there: it stays until the pointer moves it.
+inline void put_crystal(sim::Sim& s, double x, double y) {
+    auto* c = player(s);
+    ASSERT_NE(c, nullptr);
+    c->anchor_x = c->x = x;
+    c->anchor_y = c->y = y;
+}
+
+// A fixture that starts runs in rooms of one level (code `lech`, -1 for no level) and fails a
+// test that left a content fault behind.
+struct LevelRoomTest : ::testing::Test {
+    explicit LevelRoomTest(double level_code) : lech(level_code) {}
+    double lech;
+    SaveDir dir;
+    std::unique_ptr<sim::Sim> s;
+
+    void SetUp() override { engine::take_content_faults(); }
+    void TearDown() override {
+        EXPECT_EQ(engine::take_content_faults(), std::vector<std::string>{});
+    }
+    void start(const std::string& room, std::vector<std::pair<std::string, double>> sets = {}) {
+        s = level_room(dir, room, lech, std::move(sets));
+    }
+    engine::World& w() { return s->world(); }
+    play::game_crystal_mobile* player() { return test::player(*s); }
+    void put_crystal(double x, double y) { test::put_crystal(*s, x, y); }
+    engine::Entity& create(const char* kind, double x, double y) {
+        return w().create(test::kind(kind), x, y);
+    }
+    std::vector<engine::Entity*> all(const char* kind) { return w().each(test::kind(kind)); }
+};
 
 inline void script(sim::Sim& s, const std::string& text) {
     s.set_script(sim::parse_script(text));

@@ -16,30 +16,8 @@ namespace {
 
 using Sets = std::vector<std::pair<std::string, double>>;
 
-struct SpeedCourse : ::testing::Test {
-    test::SaveDir dir;
-    std::unique_ptr<sim::Sim> s;
-
-    void SetUp() override { engine::take_content_faults(); }
-    void TearDown() override {
-        EXPECT_EQ(engine::take_content_faults(), std::vector<std::string>{});
-    }
-
-    void start(const std::string& room, Sets sets = {}) {
-        s = test::level_room(dir, room, -1, std::move(sets));
-    }
-    engine::World& w() { return s->world(); }
-    play::game_crystal_mobile* player() { return w().first<play::game_crystal_mobile>(); }
-    void put_crystal(double x, double y) {
-        auto* c = player();
-        ASSERT_NE(c, nullptr);
-        c->anchor_x = c->x = x;
-        c->anchor_y = c->y = y;
-    }
-    engine::Entity& create(const char* kind, double x, double y) {
-        return w().create(test::kind(kind), x, y);
-    }
-    std::vector<engine::Entity*> all(const char* kind) { return w().each(test::kind(kind)); }
+struct SpeedCourse : test::LevelRoomTest {
+    SpeedCourse() : LevelRoomTest(-1) {}
 };
 
 TEST(SpeedChallenge, ItsRoomsRunAtTwiceThePaceOfEveryOtherRoom) {

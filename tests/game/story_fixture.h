@@ -17,28 +17,9 @@ namespace story_test {
 
 using Sets = std::vector<std::pair<std::string, double>>;
 
-struct Story : ::testing::Test {
-    test::SaveDir dir;
-    std::unique_ptr<sim::Sim> s;
-
-    void SetUp() override { engine::take_content_faults(); }
-    void TearDown() override {
-        EXPECT_EQ(engine::take_content_faults(), std::vector<std::string>{});
-    }
-
-    void start(const std::string& room, Sets sets = {}) {
-        s = test::level_room(dir, room, 6, std::move(sets));
-    }
-    engine::World& w() { return s->world(); }
-    play::game_crystal_mobile* player() { return w().first<play::game_crystal_mobile>(); }
-    void put_crystal(double x, double y) {
-        auto* c = player();
-        ASSERT_NE(c, nullptr);
-        c->anchor_x = c->x = x;
-        c->anchor_y = c->y = y;
-    }
+struct Story : test::LevelRoomTest {
+    Story() : LevelRoomTest(6) {}
     double dead() { return player() ? test::field(*player(), "dead") : -1; }
-    std::vector<engine::Entity*> all(const char* kind) { return w().each(test::kind(kind)); }
     // The entity of kind standing at (x, y), or null.
     engine::Entity* at(const char* kind, double x, double y) {
         for (engine::Entity* e : all(kind))

@@ -102,71 +102,56 @@ struct ball_diban_2 : floor_tile {
 };
 CRYSTAL_KIND(ball_diban_2, engine::Entity, "spr_ball_diban_2");
 
-// A sweeping column: one column width back, then a column to the right every 7 frames.
-struct ball_diban_3 : floor_tile {
-    void on_create() override {
+// A sweep tile: scaled to a column or a bar, it steps (step_x, step_y) every 7 frames and goes
+// once gone() says it has passed the field.
+struct sweep_tile : floor_tile {
+    double step_x = 0, step_y = 0;
+    // back: placed one step back first, so its first step brings it where it was placed.
+    void start_sweep(double scale_x, double scale_y, double dx, double dy, bool back) {
         floor_tile::on_create();
         depth = sweep_depth;
-        sx = 1.6;
-        sy = 7.2;
+        sx = scale_x;
+        sy = scale_y;
+        step_x = dx;
+        step_y = dy;
         tint = show_tint();
-        x -= 160;
+        if (back) {
+            x -= dx;
+            y -= dy;
+        }
         timers[0] = 7;
     }
+    virtual bool gone() const = 0;
     void on_step() override {
         tint = show_tint();
-        if (x >= field_width) world().remove(*this);
+        if (gone()) world().remove(*this);
     }
     void on_timer(int n) override {
         if (n != 0) return;
-        x += 160;
+        x += step_x;
+        y += step_y;
         timers[0] = 7;
     }
+};
+
+// A sweeping column: one column width back, then a column to the right every 7 frames.
+struct ball_diban_3 : sweep_tile {
+    void on_create() override { start_sweep(1.6, 7.2, 160, 0, true); }
+    bool gone() const override { return x >= field_width; }
 };
 CRYSTAL_KIND(ball_diban_3, engine::Entity, "spr_ball_diban_3");
 
 // A sweeping column that starts where it is placed and goes once it has left the field.
-struct ball_diban_3_1 : floor_tile {
-    void on_create() override {
-        floor_tile::on_create();
-        depth = sweep_depth;
-        sx = 1.6;
-        sy = 7.2;
-        tint = show_tint();
-        timers[0] = 7;
-    }
-    void on_step() override {
-        tint = show_tint();
-        if (!on_field()) world().remove(*this);
-    }
-    void on_timer(int n) override {
-        if (n != 0) return;
-        x += 160;
-        timers[0] = 7;
-    }
+struct ball_diban_3_1 : sweep_tile {
+    void on_create() override { start_sweep(1.6, 7.2, 160, 0, false); }
+    bool gone() const override { return !on_field(); }
 };
 CRYSTAL_KIND(ball_diban_3_1, engine::Entity, "spr_ball_diban_3");
 
 // A descending bar: one bar height up, then a bar lower every 7 frames.
-struct ball_diban_4 : floor_tile {
-    void on_create() override {
-        floor_tile::on_create();
-        depth = sweep_depth;
-        sx = 12.8;
-        sy = 0.9;
-        tint = show_tint();
-        y -= 90;
-        timers[0] = 7;
-    }
-    void on_step() override {
-        tint = show_tint();
-        if (y >= field_height) world().remove(*this);
-    }
-    void on_timer(int n) override {
-        if (n != 0) return;
-        y += 90;
-        timers[0] = 7;
-    }
+struct ball_diban_4 : sweep_tile {
+    void on_create() override { start_sweep(12.8, 0.9, 0, 90, true); }
+    bool gone() const override { return y >= field_height; }
 };
 CRYSTAL_KIND(ball_diban_4, engine::Entity, "spr_ball_diban_4");
 

@@ -85,8 +85,12 @@ void Entity::on_draw(DrawList& d) {
 }
 
 void Entity::draw_self(DrawList& d) const {
+    draw_self_at(d, x, y);
+}
+
+void Entity::draw_self_at(DrawList& d, double at_x, double at_y) const {
     if (!sprite_) return;
-    d.sprite(SpriteDraw{sprite_, drawn_frame(), x, y, sx, sy, angle, alpha, tint});
+    d.sprite(SpriteDraw{sprite_, drawn_frame(), at_x, at_y, sx, sy, angle, alpha, tint});
 }
 
 int Entity::drawn_frame() const {

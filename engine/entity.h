@@ -131,6 +131,7 @@ class Entity {
     bool visible = true;
     double depth = 0;  // larger is further back
     void draw_self(DrawList& d) const;
+    void draw_self_at(DrawList& d, double at_x, double at_y) const;  // the sprite placed elsewhere
     int drawn_frame() const;  // the whole part of `frame` wrapped into the sprite's frames
 
     // --- timers: -1 not armed; armed with n fires n frames later ---

@@ -23,14 +23,14 @@ struct choose_menu_button : state::bobbing {
     void on_create() override { start_bobbing(60); }
     void on_left_press_self() override { world().goto_room(room()); }
     void on_draw(engine::DrawList& d) override {
-        draw_self(d);
+        state::bobbing::on_draw(d);
         engine::TextStyle shadow = label_style;
         shadow.color = engine::Rgb{10, 24, 48};
         shadow.alpha = 0.55 * alpha;
-        d.text(std::string(label()), x + 2, y + 64, shadow);
+        d.text(std::string(label()), x + 2, drawn_y() + 64, shadow);
         engine::TextStyle s = label_style;
         s.alpha = alpha;
-        d.text(std::string(label()), x, y + 62, s);
+        d.text(std::string(label()), x, drawn_y() + 62, s);
     }
     virtual const char* room() const = 0;
     virtual const char* label() const = 0;

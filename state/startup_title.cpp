@@ -101,8 +101,8 @@ CRYSTAL_KIND(start_mountains_2, engine::Entity, "spr_start_mountains_2");
 struct start_chengjiu : bobbing {
     void on_create() override { start_bobbing(120); }
     void on_draw(engine::DrawList& d) override {
-        draw_self(d);
-        d.text("水晶之路", x, y + 75,
+        bobbing::on_draw(d);
+        d.text("水晶之路", x, drawn_y() + 75,
                {84, engine::white, alpha, engine::Align::centre, engine::Align::centre});
     }
 };

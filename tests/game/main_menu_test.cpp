@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/color.h"
@@ -84,6 +86,31 @@ TEST(MainMenu, SixButtonsBobTwelvePixelsInStep) {
         EXPECT_NEAR(cycle[f + 120], cycle[f], 1e-9) << "a 120-frame cycle";
     EXPECT_LT(cycle[30], cycle[50]) << "first it rises";
     for (int i = 0; i < 6; ++i) EXPECT_EQ(m.first(kinds[i])->frame_speed, 0);
+}
+
+// The window draws a frame only when it differs from the one shown: the bob moves a fifth of
+// a pixel a frame, drawn at whole pixels, so a menu nobody touches changes one frame in five.
+TEST(MainMenu, AStillMenuDrawsTheSameFrameFourTimesInFive) {
+    Menu m;
+    m.run(5);
+    const int frames = 240;
+    int changed = 0;
+    engine::DrawList last = m.s.world().draw_list();
+    for (int f = 0; f < frames; ++f) {
+        m.s.frame();
+        const engine::DrawList& now = m.s.world().draw_list();
+        if (now.background != last.background || now.commands != last.commands) ++changed;
+        last = now;
+        for (const engine::DrawCommand& c : now.commands) {
+            const auto* sprite = std::get_if<engine::SpriteDraw>(&c);
+            if (sprite && sprite->sprite->name.starts_with("spr_choose_") &&
+                sprite->sprite->name != "spr_choose_choose_shuijing") {
+                ASSERT_EQ(sprite->y, std::floor(sprite->y)) << sprite->sprite->name;
+            }
+        }
+    }
+    EXPECT_GE(changed, frames / 6) << "it still bobs";
+    EXPECT_LE(changed, frames / 5 + 2);
 }
 
 TEST(MainMenu, TheFiveCaptionsGetFrames23014) {

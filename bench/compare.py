@@ -230,7 +230,11 @@ def main():
                      cpu_row("tutorial windmill room", level),
                      cpu_row("tutorial windmill room, every frame drawn whole", level_whole),
                      cpu_row("the ball level's show at its peak", ball),
-                     mem_row("main menu", menu), mem_row("windmill room", level),
+                     mem_row("main menu", menu),
+                     (f"peak memory, the menu's three layers drawn by a bare program, {label}",
+                      f"{layers[1]:.0f} MiB", "bare SDL", f"{bare_mem:.0f} MiB",
+                      ratio(layers[1], bare_mem)),
+                     mem_row("windmill room", level),
                      mem_row("the ball level's peak", ball)]
             if driver == "software":
                 rows.append((f"CPU, bare loop, {label}, frames sent as X images",

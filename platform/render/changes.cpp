@@ -25,6 +25,13 @@ FieldRect around(const FieldRect& a, const FieldRect& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// The one rectangle around all of them (there is at least one).
+std::vector<FieldRect> around_all(const std::vector<FieldRect>& parts) {
+    FieldRect all = parts.front();
+    for (const FieldRect& p : parts) all = around(all, p);
+    return {all};
+}
+
 long overlap(const FieldRect& a, const FieldRect& b) {
     const long w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
     const long h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
@@ -84,18 +91,10 @@ std::optional<std::vector<FieldRect>> changed_parts(const std::vector<DrawnBox>&
         for (std::size_t i = head; i < after.size() - tail; ++i) mark(parts, after[i]);
     }
     const double field = double{field_width} * field_height;
-    if (parts.size() > 64) {
-        // Too many to join one by one: the rectangle around them all.
-        FieldRect all = parts.front();
-        for (const FieldRect& p : parts) all = around(all, p);
-        parts = {all};
-    }
+    // Too many to join one by one: the rectangle around them all.
+    if (parts.size() > 64) parts = around_all(parts);
     merge(parts);
-    if (parts.size() > most_parts) {
-        FieldRect all = parts.front();
-        for (const FieldRect& p : parts) all = around(all, p);
-        parts = {all};
-    }
+    if (parts.size() > most_parts) parts = around_all(parts);
     long drawn = 0;
     for (const FieldRect& p : parts) drawn += area(p);
     if (static_cast<double>(drawn) > most_of_field * field) return std::nullopt;

@@ -18,11 +18,13 @@ double ContentLine::number_in(std::string_view w) const {
 void each_content_line(std::string_view text, const std::string& file,
                        const std::function<void(const ContentLine&)>& each) {
     int n = 0;
+    std::vector<std::string> faults;
     for (std::string_view raw : lines(text)) {
         ++n;
         ContentLine line{file, n, words(raw)};
-        if (!line.words.empty()) each(line);
+        if (!line.words.empty()) gather_faults(faults, [&] { each(line); });
     }
+    if (!faults.empty()) throw LoadError(std::move(faults));
 }
 
 }  // namespace engine

@@ -21,7 +21,8 @@ struct ContentLine {
 };
 
 // Calls `each` with every line of `text` that holds words, in order; blank and comment-only
-// lines are passed over but still counted.
+// lines are passed over but still counted. A line that fails does not stop the rest: the
+// LoadError thrown at the end lists every bad line.
 void each_content_line(std::string_view text, const std::string& file,
                        const std::function<void(const ContentLine&)>& each);
 

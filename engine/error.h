@@ -8,9 +8,23 @@
 
 namespace engine {
 
+// Content that does not load. A load goes on past a bad line or file, so one error lists every
+// fault found; its message names the first few, one a line.
 struct LoadError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit LoadError(const std::string& what);
+    explicit LoadError(std::vector<std::string> all);
+    std::vector<std::string> faults;  // every fault, "file:line: what", in the order met
 };
+
+// Runs load and adds the faults of a LoadError it throws to `faults`, so the caller goes on.
+template <class Load>
+void gather_faults(std::vector<std::string>& faults, Load&& load) {
+    try {
+        load();
+    } catch (const LoadError& e) {
+        faults.insert(faults.end(), e.faults.begin(), e.faults.end());
+    }
+}
 
 std::string where(const std::string& file, int line);  // "file:line: "
 

@@ -9,9 +9,23 @@ static std::map<std::string, KindInfo*, std::less<>>& table() {
     return kinds;
 }
 
+static std::vector<std::string>& refusals() {
+    static std::vector<std::string> list;
+    return list;
+}
+
 void Kinds::add(KindInfo& info) {
     info.registered = true;
-    table()[info.name] = &info;
+    if (!table().emplace(info.name, &info).second)
+        refuse("kind '" + info.name + "' is registered twice: the second is refused");
+}
+
+const std::vector<std::string>& Kinds::refused() {
+    return refusals();
+}
+
+void Kinds::refuse(std::string why) {
+    refusals().push_back(std::move(why));
 }
 
 const KindInfo* Kinds::find(std::string_view name) {

@@ -43,7 +43,13 @@ class Kinds {
   public:
     static const KindInfo* find(std::string_view name);
     static std::vector<const KindInfo*> all();
+    // Enters info under its name. A name already taken keeps its first kind: the second is
+    // left out of the table (its type still works where it is named by type) and refused.
     static void add(KindInfo& info);
+    // Why registrations were refused, oldest first: content faults, said once content loads
+    // (before main nothing can be said safely).
+    static const std::vector<std::string>& refused();
+    static void refuse(std::string why);
 };
 
 template <class K, class Parent>
@@ -53,6 +59,11 @@ struct KindRegistrar {
         // which is sound only if every child kind's type derives from its parent's.
         static_assert(std::is_base_of_v<Parent, K>, "a kind derives from its parent kind");
         KindInfo& info = kind_info<K>();
+        if (info.registered) {
+            Kinds::refuse("kind '" + info.name + "' is registered again as '" + name +
+                          "': refused");
+            return;
+        }
         info.name = name;
         info.sprite = sprite;
         if constexpr (!std::is_same_v<Parent, Entity>) info.parent = &kind_info<Parent>();

@@ -1,34 +1,45 @@
 #include "engine/room.h"
 
 #include "engine/content_lines.h"
+#include "engine/error.h"
 #include "engine/kind.h"
 #include "engine/text.h"
 
 namespace engine {
 
 Layout parse_layout(std::string_view text, const std::string& file_name) {
+    std::vector<std::string> faults;
+    Layout layout = parse_layout(text, file_name, faults);
+    if (!faults.empty()) throw LoadError(std::move(faults));
+    return layout;
+}
+
+Layout parse_layout(std::string_view text, const std::string& file_name,
+                    std::vector<std::string>& faults) {
     Layout layout{file_name, {}};
-    each_content_line(text, file_name, [&](const ContentLine& line) {
-        const auto& w = line.words;
-        if (w.size() < 3) line.fail("expected: kind x y [name=value ...]");
-        Placement p;
-        p.kind = std::string(w[0]);
-        p.line = line.number;
-        if (!Kinds::find(p.kind)) line.fail("unknown kind '" + p.kind + "'");
-        auto x = parse_number(w[1]), y = parse_number(w[2]);
-        if (!x || !y)
-            line.fail("position '" + std::string(w[1]) + " " + std::string(w[2]) +
-                      "' is not two numbers");
-        p.x = *x;
-        p.y = *y;
-        for (std::size_t i = 3; i < w.size(); ++i) {
-            auto eq = w[i].find('=');
-            if (eq == std::string_view::npos || eq == 0 || eq + 1 == w[i].size())
-                line.fail("expected name=value but found '" + std::string(w[i]) + "'");
-            p.values.emplace_back(std::string(w[i].substr(0, eq)),
-                                  std::string(w[i].substr(eq + 1)));
-        }
-        layout.placements.push_back(std::move(p));
+    gather_faults(faults, [&] {
+        each_content_line(text, file_name, [&](const ContentLine& line) {
+            const auto& w = line.words;
+            if (w.size() < 3) line.fail("expected: kind x y [name=value ...]");
+            Placement p;
+            p.kind = std::string(w[0]);
+            p.line = line.number;
+            if (!Kinds::find(p.kind)) line.fail("unknown kind '" + p.kind + "'");
+            auto x = parse_number(w[1]), y = parse_number(w[2]);
+            if (!x || !y)
+                line.fail("position '" + std::string(w[1]) + " " + std::string(w[2]) +
+                          "' is not two numbers");
+            p.x = *x;
+            p.y = *y;
+            for (std::size_t i = 3; i < w.size(); ++i) {
+                auto eq = w[i].find('=');
+                if (eq == std::string_view::npos || eq == 0 || eq + 1 == w[i].size())
+                    line.fail("expected name=value but found '" + std::string(w[i]) + "'");
+                p.values.emplace_back(std::string(w[i].substr(0, eq)),
+                                      std::string(w[i].substr(eq + 1)));
+            }
+            layout.placements.push_back(std::move(p));
+        });
     });
     return layout;
 }

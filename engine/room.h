@@ -26,8 +26,11 @@ struct Layout {
     std::vector<Placement> placements;
 };
 
-// Parses a layout; throws LoadError naming file:line (unknown kinds included).
+// Parses a layout; throws LoadError naming file:line of every bad line (unknown kinds included).
 Layout parse_layout(std::string_view text, const std::string& file_name);
+// The same going on past bad lines: the good placements are kept, the faults added to `faults`.
+Layout parse_layout(std::string_view text, const std::string& file_name,
+                    std::vector<std::string>& faults);
 
 struct RoomDef {
     std::string name;

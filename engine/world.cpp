@@ -69,28 +69,39 @@ bool usable(const Entity* e) {
 }  // namespace
 
 void Assets::load(const std::string& dir, RoomOrder order) {
-    // Each folder holds one table per family of content, read in name order.
+    // Layouts name kinds, so a kind refused its name is a fault of the content that loads.
+    for (const std::string& why : Kinds::refused()) content_fault(why);
+    // Each folder holds one table per family of content, read in name order. A bad file does
+    // not stop the load: the error at the end lists every fault of every file.
     const auto sprite_tables = files_with_ending(dir + "/sprites", ".table");
     if (sprite_tables.empty()) throw LoadError(dir + "/sprites: no sprite tables (*.table) found");
-    for (const std::string& file : sprite_tables) sprites.load_file(file);
+    std::vector<std::string> faults;
+    for (const std::string& file : sprite_tables)
+        gather_faults(faults, [&] { sprites.load_file(file); });
     for (const std::string& file : files_with_ending(dir + "/paths", ".table"))
-        paths.load_file(file);
+        gather_faults(faults, [&] { paths.load_file(file); });
     rooms = std::move(order);
-    for (const RoomDef& r : rooms.all()) {
-        const std::string file = dir + "/rooms/" + r.name + ".room";
-        auto text = read_file(file);
-        if (!text) throw LoadError(file + ": cannot read the room layout");
-        Layout layout = parse_layout(*text, file);
-        // Check every creation value against a bare instance of its kind.
-        for (const Placement& p : layout.placements) {
-            auto probe = Kinds::find(p.kind)->make();
-            for (auto& [name, value] : p.values)
-                if (!apply_value(*probe, name, value))
-                    throw LoadError(where(file, p.line) + "kind '" + p.kind + "' has no value '" +
-                                    name + "' that takes '" + value + "'");
-        }
-        layouts.emplace(r.name, std::move(layout));
+    for (const RoomDef& r : rooms.all()) load_layout(dir + "/rooms/" + r.name + ".room", r, faults);
+    if (!faults.empty()) throw LoadError(std::move(faults));
+}
+
+void Assets::load_layout(const std::string& file, const RoomDef& room,
+                         std::vector<std::string>& faults) {
+    auto text = read_file(file);
+    if (!text) {
+        faults.push_back(file + ": cannot read the room layout");
+        return;
     }
+    Layout layout = parse_layout(*text, file, faults);
+    // Check every creation value against a bare instance of its kind.
+    for (const Placement& p : layout.placements) {
+        auto probe = Kinds::find(p.kind)->make();
+        for (auto& [name, value] : p.values)
+            if (!apply_value(*probe, name, value))
+                faults.push_back(where(file, p.line) + "kind '" + p.kind + "' has no value '" +
+                                 name + "' that takes '" + value + "'");
+    }
+    layouts.emplace(room.name, std::move(layout));
 }
 
 World::World(const Assets& assets, Host host, std::uint64_t seed)

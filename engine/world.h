@@ -27,8 +27,12 @@ struct Assets {
     std::map<std::string, Layout, std::less<>> layouts;  // by room name
 
     // Loads every sprites/*.table and paths/*.table and the layout of every room of `order`
-    // (rooms/<room>.room). Throws LoadError naming file:line.
+    // (rooms/<room>.room). Throws LoadError listing every fault found, each with file:line.
     void load(const std::string& dir, RoomOrder order);
+
+  private:
+    void load_layout(const std::string& file, const RoomDef& room,
+                     std::vector<std::string>& faults);
 };
 
 class World {

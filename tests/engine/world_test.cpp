@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -545,6 +546,45 @@ TEST(Loader, AssetsNameTheFileAndLineOfAnUnknownCreationValue) {
             << e.what();
     }
     EXPECT_EQ(good.layouts.at("room_a").placements.size(), 1u);
+}
+
+// A load goes on past every bad line and file, so a designer sees all that is wrong at once;
+// the good lines of a file with bad ones still load.
+TEST(Loader, AssetsListEveryFaultOfEveryFileInTheOrderMet) {
+    const std::string dir = ::testing::TempDir() + "/assets_every_fault";
+    std::filesystem::remove_all(dir);
+    for (const char* d : {"/rooms", "/sprites", "/paths"})
+        std::filesystem::create_directories(dir + d);
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir + "/" + name) << text;
+    };
+    write("sprites/a.table", std::string(test::sprite_table) + "spr_x 10 10 5 5 0 box\n");
+    write("paths/a.table", std::string(test::path_table) + "path_x 1,2\n");
+    write("rooms/room_a.room", "probe 1 2\nprobe_typo 1 2\nprobe 1 y\nprobe 3 4 speedy=3\n");
+    write("rooms/room_b.room", "probe 1\n");
+    const std::vector<std::string> expected = {
+        dir + "/sprites/a.table:8: frame count must be 1 to 999",
+        dir + "/paths/a.table:4: route 'path_x' needs at least two points",
+        dir + "/rooms/room_a.room:2: unknown kind 'probe_typo'",
+        dir + "/rooms/room_a.room:3: position '1 y' is not two numbers",
+        dir + "/rooms/room_a.room:4: kind 'probe' has no value 'speedy' that takes '3'",
+        dir + "/rooms/room_b.room:1: expected: kind x y [name=value ...]",
+        dir + "/rooms/room_c.room: cannot read the room layout",
+    };
+    engine::Assets assets;
+    try {
+        assets.load(dir, engine::RoomOrder({{"room_a"}, {"room_b"}, {"room_c"}}));
+        FAIL() << "loaded broken content";
+    } catch (const engine::LoadError& e) {
+        EXPECT_EQ(e.faults, expected);
+        EXPECT_EQ(std::string(e.what()).find(expected[0] + "\n" + expected[1]), 0u) << e.what();
+    }
+    EXPECT_EQ(assets.layouts.at("room_a").placements.size(), 2u) << "its two good lines";
+    std::vector<std::string> many;
+    for (int i = 0; i < 30; ++i) many.push_back("f" + std::to_string(i));
+    const std::string said = engine::LoadError(many).what();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 20) << "twenty said, then how many more";
+    EXPECT_NE(said.find("\n(and 10 more)"), std::string::npos) << said;
 }
 
 // Draws a rectangle whose left edge names it, and one more for each layer.

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +23,8 @@
 
 namespace {
 
+// Loaded by the first test that asks, never while tests register: a typo in a content file
+// fails the tests that load content, naming its place, and leaves the others to run.
 const engine::Assets& assets() {
     static engine::Assets a = [] {
         engine::Assets loaded;
@@ -35,9 +41,78 @@ int placed(const engine::Layout& l, const std::string& kind) {
 }
 
 TEST(Content, EveryRoomOfTheOrderHasALayoutThatLoads) {
-    ASSERT_NO_THROW(assets());
+    try {
+        assets();
+    } catch (const engine::LoadError& e) {
+        for (const std::string& fault : e.faults) ADD_FAILURE() << fault;
+        return;
+    }
     for (const auto& room : assets().rooms.all())
         EXPECT_TRUE(assets().layouts.count(room.name)) << room.name;
+}
+
+// The game's content with two rooms spoilt, in a scratch folder of links.
+struct SpoiltContent {
+    std::string path = ::testing::TempDir() + "crystal_spoilt_content";
+    SpoiltContent() {
+        namespace fs = std::filesystem;
+        const fs::path from = CRYSTAL_ASSET_DIR;
+        fs::remove_all(path);
+        fs::create_directories(path + "/rooms");
+        for (const char* d : {"sprites", "paths"})
+            fs::create_directory_symlink(from / d, path + "/" + d);
+        for (const auto& f : fs::directory_iterator(from / "rooms"))
+            fs::create_symlink(f.path(), path + "/rooms/" + f.path().filename().string());
+        spoil("room_level_beginning_2.room", "game_crystl 620 530\n");
+        spoil("room_level_neon_1.room", "road_neon_2 1 2 sx=wide\nroad_neon_2 1\n");
+    }
+    ~SpoiltContent() { std::filesystem::remove_all(path); }
+    // Appends lines to a copy of the room's layout.
+    void spoil(const std::string& room, const std::string& lines) const {
+        const std::string file = path + "/rooms/" + room;
+        std::ifstream in(std::string(CRYSTAL_ASSET_DIR) + "/rooms/" + room);
+        const std::string text(std::istreambuf_iterator<char>(in), {});
+        std::filesystem::remove(file);
+        std::ofstream(file) << text << lines;
+    }
+    int line_after_the_last_of(const std::string& room) const {
+        std::ifstream in(std::string(CRYSTAL_ASSET_DIR) + "/rooms/" + room);
+        const std::string text(std::istreambuf_iterator<char>(in), {});
+        return static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+    }
+    // This test program run on the spoilt content: its exit status and what it printed.
+    std::pair<int, std::string> run(const std::string& args) const {
+        const std::string cmd = "CRYSTAL_ASSET_DIR='" + path + "' /proc/" +
+                                std::to_string(::getpid()) + "/exe " + args + " 2>&1";
+        std::string out;
+        FILE* p = ::popen(cmd.c_str(), "r");
+        if (!p) return {-1, ""};
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+        return {::pclose(p), out};
+    }
+};
+
+// A typo in a layout is found when the tests run, not when they are listed: every test is
+// still listed, and the test that loads the content fails naming every bad line's place.
+TEST(Content, ATypoFailsTheLoadingTestWithEveryPlaceAndLeavesTheListWhole) {
+    SpoiltContent content;
+    const auto [listed, list] = content.run("--gtest_list_tests");
+    EXPECT_EQ(listed, 0) << list;
+    EXPECT_NE(list.find("RunsItsStagesToTheirEndWithoutAFaultAndOffersAWayOut"), std::string::npos)
+        << list;
+    const auto [failed, said] =
+        content.run("--gtest_filter=Content.EveryRoomOfTheOrderHasALayoutThatLoads");
+    EXPECT_NE(failed, 0) << said;
+    const int beginning = content.line_after_the_last_of("room_level_beginning_2.room");
+    const int neon = content.line_after_the_last_of("room_level_neon_1.room");
+    for (const std::string& fault :
+         {"room_level_beginning_2.room:" + std::to_string(beginning) +
+              ": unknown kind 'game_crystl'",
+          "room_level_neon_1.room:" + std::to_string(neon) +
+              ": kind 'road_neon_2' has no value 'sx' that takes 'wide'",
+          "room_level_neon_1.room:" + std::to_string(neon + 1) + ": expected: kind x y"})
+        EXPECT_NE(said.find(fault), std::string::npos) << fault << " not in:\n" << said;
 }
 
 TEST(Content, EveryLaidOutPlayRoomHoldsOnePlacedCrystal) {
@@ -75,6 +150,11 @@ TEST(Content, EveryKindsSpriteExistsAndEveryPictureFileIsThere) {
         for (const auto& file : sprite.files)
             EXPECT_TRUE(std::filesystem::exists(dir + file)) << name << ": " << file;
     }
+}
+
+// Two kinds under one name: layouts would get the first, typed code the second.
+TEST(Content, EveryKindIsRegisteredOnceUnderANameOfItsOwn) {
+    EXPECT_EQ(engine::Kinds::refused(), std::vector<std::string>{});
 }
 
 TEST(Content, EveryChainStandsTogetherInRoomOrder) {
@@ -116,22 +196,14 @@ void PrintTo(const PlayRoom& p, std::ostream* os) {
     *os << p.room;
 }
 
-std::vector<PlayRoom> built_play_rooms() {
+// From the descriptors alone: their layouts are read when the tests run.
+std::vector<PlayRoom> play_rooms() {
     std::vector<PlayRoom> out;
-    auto built = [](const std::string& room) {
-        auto it = assets().layouts.find(room);
-        if (it == assets().layouts.end()) return false;
-        for (const auto& p : it->second.placements)
-            if (p.kind.starts_with("game_crystal")) return true;
-        return false;
-    };
     for (const play::Level* l : play::levels())
         for (const play::Chain* c : {&l->chain, &l->practice})
-            for (const std::string& r : c->rooms)
-                if (built(r)) out.push_back({r, l->code});
+            for (const std::string& r : c->rooms) out.push_back({r, l->code});
     for (const play::Course* c : play::courses())
-        for (const std::string& r : c->chain.rooms)
-            if (built(r)) out.push_back({r, -1});
+        for (const std::string& r : c->chain.rooms) out.push_back({r, -1});
     return out;
 }
 
@@ -156,10 +228,14 @@ bool stages_pending(engine::World& w) {
 
 class BuiltRoom : public ::testing::TestWithParam<PlayRoom> {};
 
-// Each built play room, left alone after its skin picker, runs its stage chains to their end
-// (or a few minutes of play) without a content fault, and offers a way out at some point.
+// Each play room, left alone after its skin picker, runs its stage chains to their end (or a
+// few minutes of play) without a content fault, and offers a way out at some point.
 TEST_P(BuiltRoom, RunsItsStagesToTheirEndWithoutAFaultAndOffersAWayOut) {
     const PlayRoom& p = GetParam();
+    const bool practice = p.room.find("_trymode") != std::string::npos;
+    ASSERT_EQ(
+        placed(assets().layouts.at(p.room), practice ? "game_crystal_trymode" : "game_crystal"), 1)
+        << p.room << " is not built";
     test::SaveDir dir;
     auto s = test::level_room(dir, p.room, p.lech);
     s->frame();
@@ -181,7 +257,7 @@ TEST_P(BuiltRoom, RunsItsStagesToTheirEndWithoutAFaultAndOffersAWayOut) {
     EXPECT_TRUE(faults.empty()) << faults.front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Every, BuiltRoom, ::testing::ValuesIn(built_play_rooms()),
+INSTANTIATE_TEST_SUITE_P(Every, BuiltRoom, ::testing::ValuesIn(play_rooms()),
                          [](const auto& info) { return info.param.room; });
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The dark challenge: the darkness that follows the crystal, the arrow to the exit and the
-// course end marker.
+// The dark challenge: the arrow to the exit and the course end marker. The darkness that
+// follows the crystal is the crystal's own (play/crystal.h), which makes it.
 
 #include "challenges/dark.h"
 
@@ -19,34 +19,10 @@ using state::g;
 
 namespace {
 
-// Over the road and the crystal, under the arrow and every panel.
-constexpr double darkness_depth = -150;
+// Over the darkness (play::dark) and under every panel.
 constexpr double arrow_depth = -160;
 
 }  // namespace
-
-// Dark away from its centre, clear near it; drawn five times its picture's size.
-struct dark : engine::Entity {
-    void on_create() override {
-        frame_speed = 0;
-        sx = sy = 5;
-        depth = darkness_depth;
-    }
-    void follow() {
-        // The dead crystal stays in the room until its timer removes it, so the darkness
-        // stays centred on it after a death too.
-        if (auto* c = world().first<play::game_crystal>()) {
-            x = c->x;
-            y = c->y;
-        }
-    }
-    void on_step() override { follow(); }
-    void on_draw(engine::DrawList& d) override {
-        follow();  // after this frame's motion, so the clear spot never lags the crystal
-        draw_self(d);
-    }
-};
-CRYSTAL_KIND(dark, engine::Entity, "spr_dark");
 
 struct end_dark : course_end {
     end_dark() : course_end(&state::GameState::cl_dark, 0.5) {}

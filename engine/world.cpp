@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/error.h"
 #include "engine/geometry.h"
@@ -13,8 +14,7 @@ namespace engine {
 namespace {
 
 // Creation values that every entity has; anything else is one of the kind's own fields.
-bool apply_value(Entity& e, std::string_view name, std::string_view text) {
-    auto num = parse_number(text);
+bool apply_number(Entity& e, std::string_view name, double num) {
     struct Builtin {
         const char* name;
         double Entity::*member;
@@ -30,32 +30,36 @@ bool apply_value(Entity& e, std::string_view name, std::string_view text) {
     };
     for (const Builtin& b : builtins) {
         if (name != b.name) continue;
-        if (!num) return false;
-        e.*(b.member) = *num;
+        e.*(b.member) = num;
         return true;
     }
     if (name == "visible") {
-        if (!num) return false;
-        e.visible = *num != 0;
+        e.visible = num != 0;
         return true;
     }
     Fields fields;
     e.describe(fields);
     const Fields::Field* f = fields.find(name);
-    if (!f) return false;
-    if (f->s) {
+    if (!f || f->s) return false;
+    if (f->d) *f->d = num;
+    if (f->i) {
+        // Beyond the int range the conversion is undefined: such a value is a bad line.
+        if (!(num > -2147483649.0 && num < 2147483648.0)) return false;
+        *f->i = static_cast<int>(num);
+    }
+    if (f->b) *f->b = num != 0;
+    return true;
+}
+
+bool apply_value(Entity& e, std::string_view name, std::string_view text) {
+    Fields fields;
+    e.describe(fields);
+    if (const Fields::Field* f = fields.find(name); f && f->s) {
         *f->s = std::string(text);
         return true;
     }
-    if (!num) return false;
-    if (f->d) *f->d = *num;
-    if (f->i) {
-        // Beyond the int range the conversion is undefined: such a value is a bad line.
-        if (!(*num > -2147483649.0 && *num < 2147483648.0)) return false;
-        *f->i = static_cast<int>(*num);
-    }
-    if (f->b) *f->b = *num != 0;
-    return true;
+    auto num = parse_number(text);
+    return num && apply_number(e, name, *num);
 }
 
 Transform transform_of(const Entity& e, const Sprite& s) {
@@ -168,6 +172,10 @@ void World::enter_room(const RoomDef& room) {
 }
 
 Entity& World::create(const KindInfo& kind, double x, double y) {
+    if (!kind.make)
+        throw std::logic_error(
+            "create: a kind that no registrar registered (is its type "
+            "declared in another namespace than its registrar's?)");
     std::unique_ptr<Entity> owned = kind.make();
     Entity& e = *owned;
     e.kind_ = &kind;
@@ -311,6 +319,10 @@ void World::unfreeze_kind(const KindInfo& k) {
 
 bool World::set_value(Entity& e, std::string_view name, std::string_view text) {
     return apply_value(e, name, text);
+}
+
+bool World::set_value(Entity& e, std::string_view name, double value) {
+    return apply_number(e, name, value);
 }
 
 void World::run_timers() {

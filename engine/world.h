@@ -120,10 +120,6 @@ class World {
         e.frozen_ = true;
         ++generation_;
     }
-    void unfreeze(Entity& e) {
-        e.frozen_ = false;
-        ++generation_;
-    }
     void freeze_all_except(const Entity& keep);
     void unfreeze_all();
     void unfreeze_kind(const KindInfo& k);
@@ -145,6 +141,8 @@ class World {
     // Applies a creation value ("sx", "angle", a field name...) to e; false when e has no
     // such value or the text is not a value of its type.
     bool set_value(Entity& e, std::string_view name, std::string_view text);
+    // The same for a number, set as it is.
+    bool set_value(Entity& e, std::string_view name, double value);
 
   private:
     void enter_room(const RoomDef& room);

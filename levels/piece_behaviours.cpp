@@ -74,15 +74,14 @@ void pulsing_piece::on_timer(int n) {
 
 void pulsing_piece::place(double distance) {
     engine::World& w = world();
-    const engine::KindInfo* k = kind_named(satellite, this);
-    if (!k) return;
-    for (engine::Entity* e : w.each(*k)) w.remove(*e);
+    if (!check_registered(satellite, *this)) return;
+    w.remove_all(satellite);
     if (distance == 0) {
-        w.create(*k, x, y);
+        w.create(satellite, x, y);
         return;
     }
-    w.create(*k, x - distance, y);
-    w.create(*k, x + distance, y);
+    w.create(satellite, x - distance, y);
+    w.create(satellite, x + distance, y);
 }
 
 }  // namespace levels

@@ -51,10 +51,10 @@ struct piece : play::road {
 // A piece that keeps satellites of one kind around itself in four phases of `phase_frames`:
 // centre, pair at +-offset, pair at +-2 offset, pair at +-offset, centre again, and so on.
 struct pulsing_piece : piece {
-    pulsing_piece(const Behaviour& b, std::string_view satellite_kind, double offset,
+    pulsing_piece(const Behaviour& b, const engine::KindInfo& satellite_kind, double offset,
                   int phase_frames)
         : piece(b), satellite(satellite_kind), offset(offset), phase_frames(phase_frames) {}
-    std::string_view satellite;
+    const engine::KindInfo& satellite;
     double offset;
     int phase_frames;
 

@@ -9,10 +9,15 @@
 
 namespace levels {
 
-Action make(std::string_view kind, double x, double y) {
+Action on_kind(Action::Op op, const engine::KindInfo& kind) {
     Action a;
-    a.op = Action::Op::create;
-    a.kind = kind;
+    a.op = op;
+    a.type = &kind;
+    return a;
+}
+
+Action make(const engine::KindInfo& kind, double x, double y) {
+    Action a = on_kind(Action::Op::create, kind);
     a.x = x;
     a.y = y;
     return a;
@@ -25,31 +30,10 @@ Action remove(std::string_view handle) {
     return a;
 }
 
-Action remove_kind(std::string_view kind) {
-    Action a;
-    a.op = Action::Op::remove_kind;
-    a.kind = kind;
-    return a;
-}
-
-Action fade_out(std::string_view kind) {
-    Action a;
-    a.op = Action::Op::fade_out_kind;
-    a.kind = kind;
-    return a;
-}
-
 Action vanish(std::vector<std::string> handles) {
     Action a;
     a.op = Action::Op::vanish;
     a.handles = std::move(handles);
-    return a;
-}
-
-Action vanish_kind(std::string_view kind) {
-    Action a;
-    a.op = Action::Op::vanish_kind;
-    a.kind = kind;
     return a;
 }
 
@@ -60,53 +44,44 @@ Action call(std::function<void(level_init&)> fn) {
     return a;
 }
 
-const engine::KindInfo* kind_named(std::string_view name, const engine::Entity* asker) {
-    const engine::KindInfo* k = engine::Kinds::find(name);
-    if (!k)
-        engine::content_fault((asker ? asker->kind().name + ": " : std::string()) +
-                              "unknown kind '" + std::string(name) + "'");
-    return k;
+bool check_registered(const engine::KindInfo& kind, const engine::Entity& asker) {
+    if (!kind.registered)
+        engine::content_fault(asker.kind().name + ": names a kind that no registrar registered");
+    return kind.registered;
 }
 
 namespace {
 
 struct VanishingPair {
-    std::string copy;
+    const engine::KindInfo* copy = nullptr;
     CopyScale scale = CopyScale::piece;
 };
 
-std::map<std::string, VanishingPair, std::less<>>& vanishing_pairs() {
-    static std::map<std::string, VanishingPair, std::less<>> pairs;
+std::map<const engine::KindInfo*, VanishingPair>& vanishing_pairs() {
+    static std::map<const engine::KindInfo*, VanishingPair> pairs;
     return pairs;
 }
 
-const VanishingPair* vanishing_pair(std::string_view kind) {
-    auto it = vanishing_pairs().find(kind);
+const VanishingPair* vanishing_pair(const engine::KindInfo& kind) {
+    auto it = vanishing_pairs().find(&kind);
     return it == vanishing_pairs().end() ? nullptr : &it->second;
 }
 
 }  // namespace
 
-VanishingPairRegistrar::VanishingPairRegistrar(const char* piece, const char* copy,
-                                               CopyScale scale) {
-    vanishing_pairs()[piece] = {copy, scale};
-}
-
-std::string_view vanishing_kind_of(std::string_view kind) {
-    const VanishingPair* p = vanishing_pair(kind);
-    return p ? std::string_view(p->copy) : std::string_view{};
+void add_vanishing_pair(const engine::KindInfo& piece, const engine::KindInfo& copy,
+                        CopyScale scale) {
+    vanishing_pairs()[&piece] = {&copy, scale};
 }
 
 void replace_by_vanishing_copy(engine::World& w, engine::Entity& piece) {
     if (!piece.alive()) return;
     const double x = piece.x, y = piece.y, sx = piece.sx, sy = piece.sy;
-    const VanishingPair* pair = vanishing_pair(piece.kind().name);
+    const VanishingPair* pair = vanishing_pair(piece.kind());
     w.remove(piece);
     // Made in the same frame as the removal, so the road under the crystal has no gap.
-    if (!pair) return;
-    const engine::KindInfo* k = kind_named(pair->copy, &piece);
-    if (!k) return;
-    engine::Entity& c = w.create(*k, x, y);
+    if (!pair || !check_registered(*pair->copy, piece)) return;
+    engine::Entity& c = w.create(*pair->copy, x, y);
     if (pair->scale == CopyScale::own) return;
     c.sx = sx;
     c.sy = sy;
@@ -128,40 +103,32 @@ void level_init::store(std::string_view name, engine::Entity& piece) {
     handles_.insert_or_assign(std::string(name), piece.id());
 }
 
-engine::Entity* level_init::create_piece(std::string_view kind, double x, double y, double sx,
-                                         double sy) {
-    const engine::KindInfo* k = kind_named(kind, this);
-    return k ? create_piece(*k, x, y, sx, sy) : nullptr;
-}
-
-engine::Entity* level_init::create_piece(const engine::KindInfo& kind, double x, double y,
-                                         double sx, double sy) {
-    engine::Entity& e = world().create(kind, x, y);
-    e.sx = sx;
-    e.sy = sy;
-    return &e;
-}
-
 const engine::KindInfo* level_init::kind_of(const Action& a) const {
-    return a.type ? a.type : kind_named(a.kind, this);
+    return check_registered(*a.type, *this) ? a.type : nullptr;
+}
+
+void level_init::create(const Action& a) {
+    const engine::KindInfo* k = kind_of(a);
+    if (!k) return;
+    engine::World& w = world();
+    engine::Entity* e = &w.create(*k, a.x, a.y);
+    if (a.scaled) {
+        e->sx = a.sx;
+        e->sy = a.sy;
+    }
+    if (a.has_color && !w.set_value(*e, "color", a.color))
+        engine::content_fault(kind().name + ": a stage gives a colour to " + k->name +
+                              ", which has none");
+    if (a.hidden) e->visible = false;
+    if (!a.handles.empty()) store(a.handles.front(), *e);
 }
 
 void level_init::perform(const Action& a) {
     engine::World& w = world();
     switch (a.op) {
-        case Action::Op::create: {
-            const engine::KindInfo* k = a.type ? a.type : kind_named(a.kind, this);
-            if (!k) break;
-            engine::Entity* e = &w.create(*k, a.x, a.y);
-            if (a.scaled) {
-                e->sx = a.sx;
-                e->sy = a.sy;
-            }
-            if (a.has_color) w.set_value(*e, "color", std::to_string(a.color));
-            if (a.hidden) e->visible = false;
-            if (!a.handles.empty()) store(a.handles.front(), *e);
+        case Action::Op::create:
+            create(a);
             break;
-        }
         case Action::Op::remove_handle:
             if (engine::Entity* e = stored(a.handles.front())) w.remove(*e);
             break;

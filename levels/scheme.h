@@ -20,8 +20,7 @@ struct level_init;
 struct Action {
     enum class Op { create, remove_handle, remove_kind, fade_out_kind, vanish, vanish_kind, call };
     Op op = Op::call;
-    const engine::KindInfo* type = nullptr;  // the kind, when it is named by its C++ type
-    std::string kind;                        // create, remove_kind, fade_out_kind, vanish_kind
+    const engine::KindInfo* type = nullptr;  // create, remove_kind, fade_out_kind, vanish_kind
     std::vector<std::string> handles;        // create (one), remove_handle (one), vanish (several)
     double x = 0, y = 0, sx = 1, sy = 1;
     bool scaled = false;  // create without .scale(): the kind keeps the scale it sets itself
@@ -52,44 +51,35 @@ struct Action {
     }
 };
 
-// Create a piece of `kind` at (x, y); chain .scale(h, v), .as("a"), .with_color(c), .hide().
-// Without .scale the piece keeps the scale its kind sets at creation (1 by 1 for most).
-Action make(std::string_view kind, double x, double y);
-// The same for a kind named by its C++ type, so the compiler checks the name.
+// An action on the kind of C++ type K; kinds are named by type, so the compiler checks them.
+Action on_kind(Action::Op op, const engine::KindInfo& kind);
+
+// Create a piece of `kind` (or of kind K) at (x, y); chain .scale(h, v), .as("a"),
+// .with_color(c), .hide(). Without .scale the piece keeps the scale its kind sets at creation
+// (1 by 1 for most).
+Action make(const engine::KindInfo& kind, double x, double y);
 template <class K>
 Action make(double x, double y) {
-    Action a = make(std::string_view{}, x, y);
-    a.type = &engine::kind_info<K>();
-    return a;
+    return make(engine::kind_info<K>(), x, y);
 }
 // Remove the piece the handle holds now; a gone piece makes this do nothing.
 Action remove(std::string_view handle);
-// Remove every entity of kind (child kinds included).
-Action remove_kind(std::string_view kind);
-// Arm timer 1 of every entity of kind with 1 frame: each runs its fade-out.
-Action fade_out(std::string_view kind);
-// Replace the pieces the handles hold by vanishing copies in the same frame.
-Action vanish(std::vector<std::string> handles);
-// Replace every entity of kind by vanishing copies.
-Action vanish_kind(std::string_view kind);
-// The same three for a kind named by its C++ type.
+// Remove every entity of kind K (child kinds included).
 template <class K>
 Action remove_kind() {
-    Action a = remove_kind(std::string_view{});
-    a.type = &engine::kind_info<K>();
-    return a;
+    return on_kind(Action::Op::remove_kind, engine::kind_info<K>());
 }
+// Arm timer 1 of every entity of kind K with 1 frame: each runs its fade-out.
 template <class K>
 Action fade_out() {
-    Action a = fade_out(std::string_view{});
-    a.type = &engine::kind_info<K>();
-    return a;
+    return on_kind(Action::Op::fade_out_kind, engine::kind_info<K>());
 }
+// Replace the pieces the handles hold by vanishing copies in the same frame.
+Action vanish(std::vector<std::string> handles);
+// Replace every entity of kind K by vanishing copies.
 template <class K>
 Action vanish_kind() {
-    Action a = vanish_kind(std::string_view{});
-    a.type = &engine::kind_info<K>();
-    return a;
+    return on_kind(Action::Op::vanish_kind, engine::kind_info<K>());
 }
 // Anything else a stage does (non-road entities, counters, level fields).
 Action call(std::function<void(level_init&)> fn);
@@ -124,36 +114,34 @@ struct level_init : engine::Entity {
     void perform(const Action& a);
     void perform(std::span<const Action> actions);
 
-    // Creates a piece: creation handler, then scales and the given fields.
-    engine::Entity* create_piece(std::string_view kind, double x, double y, double sx = 1,
-                                 double sy = 1);
-    engine::Entity* create_piece(const engine::KindInfo& kind, double x, double y, double sx = 1,
-                                 double sy = 1);
-
   private:
-    // The kind an action names, by type or by name (an unknown name is a content fault).
+    // The kind an action names; null, and a content fault, for a type no registrar registered.
     const engine::KindInfo* kind_of(const Action& a) const;
+    void create(const Action& a);
     // As handle(), for a stage that acts on it: a name never stored is a typo, a content fault.
     engine::Entity* stored(std::string_view name) const;
     std::map<std::string, engine::EntityId, std::less<>> handles_;
     std::bitset<engine::timer_count> stage_timers_;  // the timers that run stage chains
 };
 
-// The kind registered under name. A missing kind is a content fault (engine/error.h), named
-// after the asking entity's kind (the init entity of a stage): the action that named it does
-// nothing, so a player's game goes on, and the suite fails.
-const engine::KindInfo* kind_named(std::string_view name, const engine::Entity* asker = nullptr);
+// Whether a kind named by type was registered. One that was not (its type declared in another
+// namespace than its registrar's) is a content fault, named after the asking entity's kind:
+// whatever named it does nothing, so a player's game goes on, and the suite fails.
+bool check_registered(const engine::KindInfo& kind, const engine::Entity& asker);
 
 // Creates the vanishing copy of piece (same place and scales, unless the copy keeps the scale
 // its kind sets) and removes the piece. A piece with no vanishing counterpart is only removed.
 void replace_by_vanishing_copy(engine::World& w, engine::Entity& piece);
-// The vanishing counterpart of a road kind, or empty.
-std::string_view vanishing_kind_of(std::string_view kind);
 // Whose scales a copy wears: the removed piece's, or the one the copy's kind sets itself.
 enum class CopyScale { piece, own };
-// Adds a pair to the table of vanishing counterparts (before main, next to the kinds).
+void add_vanishing_pair(const engine::KindInfo& piece, const engine::KindInfo& copy,
+                        CopyScale scale);
+// Makes Copy the vanishing counterpart of Piece (before main, next to the kinds).
+template <class Piece, class Copy>
 struct VanishingPairRegistrar {
-    VanishingPairRegistrar(const char* piece, const char* copy, CopyScale scale = CopyScale::piece);
+    explicit VanishingPairRegistrar(CopyScale scale = CopyScale::piece) {
+        add_vanishing_pair(engine::kind_info<Piece>(), engine::kind_info<Copy>(), scale);
+    }
 };
 
 // Starts the level's track (or its practice variant's) as its descriptor says: looped or once,

@@ -10,6 +10,7 @@
 #include "menus/level_select.h"
 #include "play/transitions.h"
 #include "state/game_state.h"
+#include "state/startup_title.h"
 
 namespace menus {
 
@@ -153,7 +154,7 @@ struct skins_confirm : skins_picker_parts {
         for (auto* e : world().each<skins_picker_parts>()) world().remove(*e);
         // The way back belongs to the picker: in play, a drag that starts in its corner must
         // not leave the level.
-        world().remove_all(*engine::Kinds::find("back"));
+        world().remove_all<state::back>();
         g().easy = easy_value();
     }
     // Removing a confirm button gives the room back to the player.
@@ -177,7 +178,7 @@ struct skins_complete : skins_confirm {
         w.freeze_all_except(*this);
         w.unfreeze_kind<skins_picker_parts>();
         w.unfreeze_kind<play::jianbian_2>();
-        if (const engine::KindInfo* back = engine::Kinds::find("back")) w.unfreeze_kind(*back);
+        w.unfreeze_kind<state::back>();
         w.system().show_cursor(true);
     }
     double easy_value() const override { return 1; }

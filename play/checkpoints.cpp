@@ -11,19 +11,6 @@ namespace play {
 
 using state::g;
 
-namespace {
-
-// The full-field floor that stands under a frozen checkpoint room until the rebuild, so the
-// first road test after the resume finds road. The tutorial's floor serves every level.
-constexpr const char* resume_floor = "road_beginning_1";
-
-void remove_kind_named(engine::World& w, const char* name) {
-    if (const engine::KindInfo* k = engine::Kinds::find(name))
-        for (engine::Entity* e : w.each(*k)) w.remove(*e);
-}
-
-}  // namespace
-
 void button_save::on_create() {
     frame_speed = 0.3;
     depth = -3;
@@ -48,7 +35,7 @@ void save_load::on_create() {
     engine::World& w = world();
     w.remove_all<game_crystal>();
     timers[0] = 2;
-    if (const engine::KindInfo* floor = engine::Kinds::find(resume_floor)) w.create(*floor, 0, 0);
+    w.create<road_beginning_1>(0, 0);
     w.system().show_cursor(true);
 }
 
@@ -63,6 +50,14 @@ void save_load::on_timer(int n) {
     if (c->on_freeze) c->on_freeze(w);
 }
 CRYSTAL_KIND(save_load, engine::Entity);
+
+void road_beginning_1::on_create() {
+    frame_speed = 0;
+    sx = 12.8;
+    sy = 7.2;
+    alpha = 0.12;  // a faint veil: it only stands for the three frames of a resume
+}
+CRYSTAL_KIND(road_beginning_1, road, "spr_road_beginning");
 
 void button_save_load::on_create() {
     frame_speed = 0;
@@ -93,7 +88,7 @@ void button_save_load::on_timer(int n) {
         if (c && !c->resume_music.empty()) state::play_music(w, c->resume_music, false);
     }
     if (n == 11) {
-        remove_kind_named(w, resume_floor);
+        w.remove_all<road_beginning_1>();
         w.remove(*this);
     }
 }

@@ -3,6 +3,7 @@
 // a checkpoint restart and the resume button; each level's descriptor gives the rest.
 
 #include "engine/world.h"
+#include "play/road.h"
 
 namespace play {
 
@@ -19,6 +20,13 @@ struct button_save : engine::Entity {
 struct save_load : engine::Entity {
     void on_create() override;
     void on_timer(int n) override;
+};
+
+// The full-field floor that stands under a frozen checkpoint room until the rebuild, so the
+// first road test after the resume finds road. It serves every level and keeps the name it
+// had as the tutorial's.
+struct road_beginning_1 : road {
+    void on_create() override;
 };
 
 // Brings the frozen room back; on its removal three frames later the stage is rebuilt.

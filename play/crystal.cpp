@@ -202,12 +202,9 @@ void game_crystal::on_timer(int n) {
             game_over();
             break;
         case 1: {
-            // Two frames after the room started: darkness first, then the player crystal. The
-            // darkness belongs to the challenges, a floor above, so it is found by name.
+            // Two frames after the room started: darkness first, then the player crystal.
             engine::World& wd = world();
-            if (g().dark == 1)
-                if (const engine::KindInfo* dark = engine::Kinds::find("dark"))
-                    wd.create(*dark, x, y);
+            if (g().dark == 1) wd.create<dark>(x, y);
             wd.remove(*this);
             room_setting(wd);
             break;
@@ -320,5 +317,30 @@ void game_crystal_jiance::on_left_release() {
 CRYSTAL_KIND(game_crystal, engine::Entity, "spr_game_crystal");
 CRYSTAL_KIND(game_crystal_mobile, game_crystal, "spr_game_crystal");
 CRYSTAL_KIND(game_crystal_jiance, engine::Entity);
+
+void dark::on_create() {
+    frame_speed = 0;
+    sx = sy = 5;
+    depth = -150;  // over the road and the crystal, under the arrow and every panel
+}
+
+void dark::follow() {
+    // The dead crystal stays in the room until its timer removes it, so the darkness stays
+    // centred on it after a death too.
+    if (auto* c = world().first<game_crystal>()) {
+        x = c->x;
+        y = c->y;
+    }
+}
+
+void dark::on_step() {
+    follow();
+}
+
+void dark::on_draw(engine::DrawList& d) {
+    follow();  // after this frame's motion, so the clear spot never lags the crystal
+    draw_self(d);
+}
+CRYSTAL_KIND(dark, engine::Entity, "spr_dark");
 
 }  // namespace play

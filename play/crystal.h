@@ -1,6 +1,7 @@
 #pragma once
-// The crystal: the placed crystal of every play room, the player crystal it turns into, and
-// the drag tracker that measures the pointer's travel since the last press.
+// The crystal: the placed crystal of every play room, the player crystal it turns into, the
+// drag tracker that measures the pointer's travel since the last press, and the darkness of
+// a dark run that follows it.
 
 #include "engine/world.h"
 
@@ -64,5 +65,16 @@ void room_setting(engine::World& w);
 
 // Kills: every entity of the crystal kind gets `dead` 1 (its next update runs the death).
 void kill_crystal(engine::World& w);
+
+// The darkness of a dark run (`dark` 1): dark away from its centre, clear near it, drawn five
+// times its picture's size, on the crystal, over the road and under the dark challenge's arrow.
+struct dark : engine::Entity {
+    void on_create() override;
+    void on_step() override;
+    void on_draw(engine::DrawList& d) override;
+
+  private:
+    void follow();
+};
 
 }  // namespace play

@@ -11,10 +11,19 @@ namespace play {
 
 using state::GameState;
 
+// The shards of the death pieces' family.
+struct crystal_suipian_1;
+struct crystal_suipian_2;
+struct crystal_suipian_3;
+struct crystal_suipian_4;
+struct crystal_suipian_5;
+
 void shard_burst(engine::World& w, double x, double y) {
-    for (int i = 1; i <= 5; ++i)
-        if (const engine::KindInfo* k = engine::Kinds::find("crystal_suipian_" + std::to_string(i)))
-            w.create(*k, x, y);
+    for (const engine::KindInfo* k :
+         {&engine::kind_info<crystal_suipian_1>(), &engine::kind_info<crystal_suipian_2>(),
+          &engine::kind_info<crystal_suipian_3>(), &engine::kind_info<crystal_suipian_4>(),
+          &engine::kind_info<crystal_suipian_5>()})
+        w.create(*k, x, y);
 }
 
 void diamond::on_create() {
@@ -55,7 +64,6 @@ void fragment::on_overlap(engine::Entity&) {
     state::Save();
 }
 
-// Practice shows where the diamond lies but never takes it.
 struct game_diamond_trymode : diamond {
     game_diamond_trymode() : diamond(nullptr) {}
 };

@@ -18,6 +18,9 @@ struct diamond : engine::Entity {
     void on_overlap(engine::Entity& other) override;
 };
 
+// Practice shows where the diamond lies but never takes it.
+struct game_diamond_trymode;
+
 // A skin fragment: gone at creation once its level's flag is set; taking it saves at once.
 struct fragment : engine::Entity {
     fragment(double state::GameState::*flag, double state::GameState::*count)

@@ -1,6 +1,8 @@
 // Start-up and title: the splash of the first room, the title screen, the back button and the
 // exit handler that every screen may hold.
 
+#include "state/startup_title.h"
+
 #include "engine/numbers.h"
 #include "engine/world.h"
 #include "state/audio.h"

@@ -10,6 +10,8 @@
 #include "app/sim/json.h"
 #include "engine/error.h"
 #include "platform/headless/headless_platform.h"
+#include "play/crystal.h"
+#include "play/practice.h"
 #include "state/game_state.h"
 #include "state/progress_store.h"
 
@@ -285,12 +287,8 @@ std::string Sim::dump() {
             j.value(*f.s);
     };
     j.key("crystals").begin_array();
-    const engine::KindInfo* crystal_kinds[] = {engine::Kinds::find("game_crystal"),
-                                               engine::Kinds::find("game_crystal_trymode")};
     for (engine::Entity* e : all) {
-        bool is_crystal = false;
-        for (auto* k : crystal_kinds) is_crystal = is_crystal || (k && e->kind().is_a(*k));
-        if (!is_crystal) continue;
+        if (!e->is<play::game_crystal>() && !e->is<play::game_crystal_trymode>()) continue;
         j.begin_object();
         j.key("kind").value(e->kind().name);
         j.key("x").value(e->x);

@@ -1,6 +1,7 @@
 // The ball level as the rest of the game sees it: rooms, entries, music, checkpoints, record.
 
 #include "play/level.h"
+#include "play/checkpoints.h"
 
 namespace levels {
 
@@ -34,10 +35,10 @@ void resume_screen(engine::World& w, double screen) {
     // Screen 2's layout takes every road, the restart's full-field floor with it; the floor
     // has to stand from the resume press until the rebuild, so it is laid again, frozen with
     // the rest of the room.
-    const engine::KindInfo* floor = engine::Kinds::find("road_beginning_1");
+    const engine::KindInfo* floor = &engine::kind_info<play::road_beginning_1>();
     bool floor_stands = false;
-    for (engine::Entity* e : w.all()) floor_stands = floor_stands || (floor && &e->kind() == floor);
-    if (floor && !floor_stands) w.freeze(w.create(*floor, 0, 0));
+    for (engine::Entity* e : w.all()) floor_stands = floor_stands || &e->kind() == floor;
+    if (!floor_stands) w.freeze(w.create(*floor, 0, 0));
 }
 
 play::Level ball() {

@@ -26,6 +26,7 @@ struct road_ball_7;
 struct road_ball_8;
 struct road_ball_9;
 struct ball_diban_1;
+struct ball_diban_1_1;
 struct ball_diban_2;
 struct ball_diban_3;
 struct ball_diban_4;

@@ -132,11 +132,13 @@ struct road_ball_8 : ball_piece {
 };
 CRYSTAL_KIND(road_ball_8, play::road, "spr_road_ball_8");
 
+struct road_ball_9_1;
+
 // The pulsing piece only keeps its satellites: it has no picture and no shape, so the
 // satellites alone carry the crystal. It stays a road kind, so a screen's removal of the road
 // takes it with its satellites.
 struct road_ball_9 : pulsing_piece {
-    road_ball_9() : pulsing_piece(pulse, "road_ball_9_1", 40, 18) {}
+    road_ball_9() : pulsing_piece(pulse, engine::kind_info<road_ball_9_1>(), 40, 18) {}
     void on_create() override {
         pulsing_piece::on_create();
         visible = false;

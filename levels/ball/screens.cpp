@@ -7,6 +7,7 @@
 
 #include "levels/ball/level.h"
 #include "play/checkpoints.h"
+#include "play/pickups.h"
 #include "play/practice.h"
 
 namespace levels {
@@ -116,11 +117,12 @@ std::vector<Action> screen(Variant v, int number) {
             if (main) add(s, screen_1_side_path());
             break;
         case 2:
-            if (main) s.push_back(remove_kind("suipian_ball"));
-            s.push_back(remove_kind("road"));
-            s.push_back(remove_kind(main ? "game_diamond_ball" : "game_diamond_trymode"));
-            s.push_back(remove_kind("button_next_ball"));
-            if (main) s.push_back(remove_kind("button_save"));
+            if (main) s.push_back(remove_kind<suipian_ball>());
+            s.push_back(remove_kind<play::road>());
+            s.push_back(main ? remove_kind<game_diamond_ball>()
+                             : remove_kind<play::game_diamond_trymode>());
+            s.push_back(remove_kind<button_next_ball>());
+            if (main) s.push_back(remove_kind<play::button_save>());
             add(s, screen_2_road());
             if (main)
                 s.push_back(call([](level_init& init) {
@@ -129,9 +131,9 @@ std::vector<Action> screen(Variant v, int number) {
             s.push_back(make<button_next_ball>(40, 640));
             break;
         case 3:
-            s.push_back(remove_kind("road"));
-            s.push_back(remove_kind("button_next_ball"));
-            if (main) s.push_back(remove_kind("button_save"));
+            s.push_back(remove_kind<play::road>());
+            s.push_back(remove_kind<button_next_ball>());
+            if (main) s.push_back(remove_kind<play::button_save>());
             add(s, screen_3_road());
             add(s, screen_3_side_path(v));
             if (main)

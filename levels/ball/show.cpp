@@ -64,7 +64,7 @@ std::vector<Stage> build(Variant v) {
     for (int n = 0; n <= 30; ++n) add(n, 14, {random_bursts(bursts)});
     add(31, 60, {tile<ball_diban_2>(640, 360)});
     for (int n = 32; n <= 38; ++n)
-        add(n, 56, {n % 2 == 0 ? remove_kind("ball_diban_2") : tile<ball_diban_2>(640, 360)});
+        add(n, 56, {n % 2 == 0 ? remove_kind<ball_diban_2>() : tile<ball_diban_2>(640, 360)});
     for (int n = 39; n <= 46; ++n) {
         std::vector<Action> columns{tile<ball_diban_3>(80, 360)};
         if (main) columns.push_back(tile<ball_diban_3>(240, 360));
@@ -92,7 +92,7 @@ std::vector<Stage> build(Variant v) {
          hide_roads_soon()});
     add(105, 56, {set(&state::GameState::ball_black, 0), set(&state::GameState::ball_rvi, 1)});
     add(106, 56, {set(&state::GameState::ball_black, 255)});
-    add(107, 56, {remove_kind("ball_diban_2")});
+    add(107, 56, {remove_kind<ball_diban_2>()});
     for (int n = 108; n <= 147; ++n) {
         const int column = block_columns[static_cast<std::size_t>(n - 108)];
         add(n, 14, {tile<ball_diban_5>(64 + 128 * column, 0)});
@@ -104,7 +104,7 @@ std::vector<Stage> build(Variant v) {
             })});
     const int end = show_end_stage(v);
     for (int n = 152; n < end; ++n) add(n, 14, {random_bursts(bursts)});
-    add(end, end_chain, {remove_kind("ball_diban_1"), remove_kind("ball_diban_1_1")});
+    add(end, end_chain, {remove_kind<ball_diban_1>(), remove_kind<ball_diban_1_1>()});
     return s;
 }
 

@@ -7,8 +7,6 @@ namespace levels {
 
 namespace {
 
-// The full-field floor of the checkpoint restart: the whole field, no tint of its own.
-const Behaviour full_field{.scale_x = 12.8, .scale_y = 7.2};
 const Behaviour plain{.tint = beginning_colour};
 const Behaviour tinted_every_frame{.tint = beginning_colour, .tint_every_frame = true};
 const Behaviour sliding{.tint = beginning_colour, .route = "path_beginning_3", .route_speed = 2};
@@ -26,15 +24,6 @@ const Behaviour drifting_wheel_2{.tint = beginning_colour,
                                  .route_speed = 3};
 
 }  // namespace
-
-struct road_beginning_1 : piece {
-    road_beginning_1() : piece(full_field) {}
-    void on_create() override {
-        piece::on_create();
-        alpha = 0.12;  // a faint veil: it only stands for the three frames of a resume
-    }
-};
-CRYSTAL_KIND(road_beginning_1, play::road, "spr_road_beginning");
 
 struct road_beginning_2 : piece {
     road_beginning_2() : piece(plain) {}

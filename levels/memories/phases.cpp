@@ -35,9 +35,7 @@ Action checkpoint_marker(const SwitchStyle& style, double number, double x, doub
 }
 
 Action make_kind(const engine::KindInfo* kind, double x, double y) {
-    Action a = make(std::string_view{}, x, y);
-    a.type = kind;
-    return a;
+    return make(*kind, x, y);
 }
 
 template <class K>

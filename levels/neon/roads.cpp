@@ -71,9 +71,11 @@ struct road_neon_5_xiaoshi : piece {
 };
 CRYSTAL_KIND(road_neon_5_xiaoshi, play::road, "spr_road_neon");
 
+struct road_neon_6_1;
+
 // White, so it stands out from the blue road as the one piece that stays.
 struct road_neon_6 : pulsing_piece {
-    road_neon_6() : pulsing_piece(pulsing, "road_neon_6_1", 30, 60) {}
+    road_neon_6() : pulsing_piece(pulsing, engine::kind_info<road_neon_6_1>(), 30, 60) {}
 };
 CRYSTAL_KIND(road_neon_6, play::road, "spr_road_neon_6");
 
@@ -92,9 +94,9 @@ struct road_neon_7 : piece {
 };
 CRYSTAL_KIND(road_neon_7, play::road, "spr_road_neon_3");
 
-const VanishingPairRegistrar start_piece_pair("road_neon_1", "road_neon_2_xiaoshi");
-const VanishingPairRegistrar plain_pair("road_neon_2", "road_neon_2_xiaoshi");
-const VanishingPairRegistrar cross_pair("road_neon_3", "road_neon_3_xiaoshi");
-const VanishingPairRegistrar blue_pair("road_neon_5", "road_neon_5_xiaoshi");
+const VanishingPairRegistrar<road_neon_1, road_neon_2_xiaoshi> start_piece_pair;
+const VanishingPairRegistrar<road_neon_2, road_neon_2_xiaoshi> plain_pair;
+const VanishingPairRegistrar<road_neon_3, road_neon_3_xiaoshi> cross_pair;
+const VanishingPairRegistrar<road_neon_5, road_neon_5_xiaoshi> blue_pair;
 
 }  // namespace levels

@@ -121,7 +121,7 @@ std::vector<Stage> neon_first_phase(bool practice) {
         {17, 100, {make<road_neon_4>(760, 460).scale(1.1, 1.1).with_color(47)}},
         {18,
          end_chain,
-         {vanish_kind("road_neon_1"), vanish_kind("road_neon_2"), vanish_kind("road_neon_3"),
+         {vanish_kind<road_neon_1>(), vanish_kind<road_neon_2>(), vanish_kind<road_neon_3>(),
           call([practice](level_init& init) { init.arm_stage(10, practice ? 120 : 100); })},
          19},
     };
@@ -136,9 +136,9 @@ std::vector<Stage> neon_second_phase(bool practice) {
     std::vector<Action> lock = {make<play::lock>(810, 410),
                                 make<play::lock_unvisible>(900, 160).scale(0.3, 0.3)};
     if (practice) lock = {make<play::lock_trymode>(810, 410)};
-    std::vector<Action> clear = {vanish_kind("road_neon_5"),
+    std::vector<Action> clear = {vanish_kind<road_neon_5>(),
                                  make<road_neon_5_xiaoshi>(760, 430).scale(0.8, 0.8),
-                                 remove_kind("road_neon_4")};
+                                 remove_kind<road_neon_4>()};
     Action pulsing = make<road_neon_6>(960, 460).scale(2, 1);
     std::vector<Stage> stages = {
         {0, 100,

@@ -55,7 +55,7 @@ struct road_origin_2_1 : piece {
 CRYSTAL_KIND(road_origin_2_1, play::road, "spr_road_origin_2_1");
 
 struct road_origin_2 : pulsing_piece {
-    road_origin_2() : pulsing_piece(untinted, "road_origin_2_1", 30, 18) {}
+    road_origin_2() : pulsing_piece(untinted, engine::kind_info<road_origin_2_1>(), 30, 18) {}
     void on_create() override {
         pulsing_piece::on_create();
         depth = -1;  // its core shows over the satellite that stands on it

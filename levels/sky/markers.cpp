@@ -5,6 +5,7 @@
 #include "levels/sky/level.h"
 #include "play/crystal.h"
 #include "play/pickups.h"
+#include "play/practice.h"
 #include "play/transitions.h"
 #include "state/audio.h"
 #include "state/game_state.h"
@@ -27,8 +28,7 @@ struct screen_marker : play::button_next_parents {
         frame_speed = 0;
         depth = -5;
         listen_overlap<play::game_crystal>();
-        if (const engine::KindInfo* trymode = engine::Kinds::find("game_crystal_trymode"))
-            listen_overlap(*trymode);
+        listen_overlap<play::game_crystal_trymode>();
     }
     void on_overlap(engine::Entity&) override {
         if (a != 0 || g().paopao != 0) return;

@@ -3,6 +3,7 @@
 
 #include "engine/numbers.h"
 #include "engine/world.h"
+#include "levels/memories/level.h"
 #include "levels/piece_behaviours.h"
 #include "levels/scheme.h"
 #include "levels/story/level.h"
@@ -141,9 +142,9 @@ struct road_story_6_2 : turning_piece {
 };
 CRYSTAL_KIND(road_story_6_2, play::road, "spr_road_story_6");
 
-const VanishingPairRegistrar page_pair("road_story_1", "road_story_1_xiaoshi");
+const VanishingPairRegistrar<road_story_1, road_story_1_xiaoshi> page_pair;
 // The copy of a cross keeps the size its kind gives it, not the cross's.
-const VanishingPairRegistrar cross_pair("road_story_2", "road_story_2_xiaoshi", CopyScale::own);
-const VanishingPairRegistrar cube_pair("road_memories_3", "road_story_cube_xiaoshi");
+const VanishingPairRegistrar<road_story_2, road_story_2_xiaoshi> cross_pair(CopyScale::own);
+const VanishingPairRegistrar<road_memories_3, road_story_cube_xiaoshi> cube_pair;
 
 }  // namespace levels

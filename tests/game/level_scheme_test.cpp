@@ -33,7 +33,7 @@ struct fixture_vanishing : levels::piece {
     fixture_vanishing() : piece(vanishing) {}
 };
 CRYSTAL_KIND(fixture_vanishing, play::road, "spr_road_beginning");
-const levels::VanishingPairRegistrar fixture_pair("fixture_solid", "fixture_vanishing");
+const levels::VanishingPairRegistrar<fixture_solid, fixture_vanishing> fixture_pair;
 
 struct fixture_own_size : levels::piece {
     fixture_own_size() : piece(own_size) {}
@@ -45,15 +45,15 @@ struct fixture_big : levels::piece {
     fixture_big() : piece(solid) {}
 };
 CRYSTAL_KIND(fixture_big, play::road, "spr_road_beginning");
-const levels::VanishingPairRegistrar fixture_own_pair("fixture_big", "fixture_own_size",
-                                                      levels::CopyScale::own);
+const levels::VanishingPairRegistrar<fixture_big, fixture_own_size> fixture_own_pair(
+    levels::CopyScale::own);
 
 struct fixture_satellite : levels::piece {
     fixture_satellite() : piece(solid) {}
 };
 CRYSTAL_KIND(fixture_satellite, play::road, "spr_road_beginning");
 struct fixture_pulsing : levels::pulsing_piece {
-    fixture_pulsing() : pulsing_piece(solid, "fixture_satellite", 30, 18) {}
+    fixture_pulsing() : pulsing_piece(solid, engine::kind_info<fixture_satellite>(), 30, 18) {}
 };
 CRYSTAL_KIND(fixture_pulsing, play::road, "spr_road_beginning");
 
@@ -70,8 +70,8 @@ struct fixture_init : levels::level_init {
     }
     void on_create() override {
         table = {
-            {0, 40, {mark(0), levels::make("fixture_solid", 0, 0).as("a")}},
-            {1, 25, {mark(1), levels::make("fixture_solid", 100, 0).as("a")}},
+            {0, 40, {mark(0), levels::make<fixture_solid>(0, 0).as("a")}},
+            {1, 25, {mark(1), levels::make<fixture_solid>(100, 0).as("a")}},
             {2, 100, {mark(2)}},
         };
         arm_stage(11, 45);
@@ -188,14 +188,14 @@ TEST_F(Scheme, StagesAreDueUntilTheLastChainEndsWhateverElseTheInitEntityTimes) 
 
 TEST_F(Scheme, AReusedHandleLeavesTheOldPieceAndRemovesOnlyTheNewestAndAGonePieceIsNothing) {
     auto& init = make<fixture_init>();
-    init.perform(levels::make("fixture_solid", 10, 10).as("a"));
-    init.perform(levels::make("fixture_solid", 20, 20).as("a"));
+    init.perform(levels::make<fixture_solid>(10, 10).as("a"));
+    init.perform(levels::make<fixture_solid>(20, 20).as("a"));
     EXPECT_EQ(test::count(*s, "fixture_solid"), 2);
     init.perform(levels::remove("a"));
     ASSERT_EQ(test::count(*s, "fixture_solid"), 1);
     EXPECT_EQ(test::first(*s, "fixture_solid")->x, 10) << "the older piece stays";
     init.perform(levels::remove("a"));
-    init.perform(levels::fade_out("fixture_fading"));
+    init.perform(levels::fade_out<fixture_fading>());
     EXPECT_EQ(test::count(*s, "fixture_solid"), 1);
     EXPECT_TRUE(engine::take_content_faults().empty()) << "a gone piece is no fault";
     init.perform(levels::remove("never_set"));
@@ -204,23 +204,40 @@ TEST_F(Scheme, AReusedHandleLeavesTheOldPieceAndRemovesOnlyTheNewestAndAGonePiec
         << "a handle never stored is a typo";
 }
 
-TEST_F(Scheme, AStageNamingAnUnknownKindIsAContentFaultAndPlayGoesOn) {
+// Declared where no registrar registers it, as a type declared in the wrong namespace is.
+struct never_registered_road;
+
+TEST_F(Scheme, AStageNamingAKindNoRegistrarRegisteredIsAContentFaultAndPlayGoesOn) {
     auto& init = make<fixture_init>();
-    init.perform(levels::make("no_such_road", 10, 10).as("x"));
-    init.perform(levels::remove_kind("no_such_road"));
-    init.perform(levels::fade_out("no_such_road"));
-    init.perform(levels::vanish_kind("no_such_road"));
+    init.perform(levels::make<never_registered_road>(10, 10).as("x"));
+    init.perform(levels::remove_kind<never_registered_road>());
+    init.perform(levels::fade_out<never_registered_road>());
+    init.perform(levels::vanish_kind<never_registered_road>());
     init.perform(levels::remove("x"));
     s->run_until(s->frame_number() + 5);
     EXPECT_EQ(test::count(*s, "fixture_solid"), 0);
     const auto faults = engine::take_content_faults();
     ASSERT_EQ(faults.size(), 5u) << "each action that named it, and the handle never stored";
-    EXPECT_EQ(faults.front(), "fixture_init: unknown kind 'no_such_road'");
+    EXPECT_EQ(faults.front(), "fixture_init: names a kind that no registrar registered");
+}
+
+// A stage's colour is set as the number it is: through text it was rounded to six places,
+// and a piece without a colour took none without a word.
+TEST_F(Scheme, AStageColourIsSetExactlyAndAPieceWithoutOneIsAContentFault) {
+    auto& init = make<fixture_init>();
+    init.perform(levels::make<fixture_solid>(0, 0).with_color(47.123456789).as("hue"));
+    ASSERT_NE(init.handle("hue"), nullptr);
+    EXPECT_EQ(test::field(*init.handle("hue"), "color"), 47.123456789);
+    EXPECT_TRUE(engine::take_content_faults().empty());
+    init.perform(levels::make<fixture_spawner>(0, 0).with_color(47));
+    EXPECT_EQ(engine::take_content_faults(),
+              std::vector<std::string>{
+                  "fixture_init: a stage gives a colour to fixture_spawner, which has none"});
 }
 
 TEST_F(Scheme, CreateSetsScalesAfterTheCreationHandlerAndHidingKeepsThePieceWalkable) {
     auto& init = make<fixture_init>();
-    init.perform(levels::make("fixture_solid", 100, 100).scale(2, 3).as("b").hide());
+    init.perform(levels::make<fixture_solid>(100, 100).scale(2, 3).as("b").hide());
     engine::Entity* p = init.handle("b");
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->sx, 2);
@@ -231,9 +248,9 @@ TEST_F(Scheme, CreateSetsScalesAfterTheCreationHandlerAndHidingKeepsThePieceWalk
 
 TEST_F(Scheme, APieceGivenNoScalesKeepsTheSizeItsKindSetsAndGivenScalesReplaceIt) {
     auto& init = make<fixture_init>();
-    init.perform(levels::make("fixture_own_size", 0, 0).as("own"));
-    init.perform(levels::make("fixture_own_size", 0, 0).scale(2, 0.5).as("given"));
-    init.perform(levels::make("fixture_solid", 0, 0).as("plain"));
+    init.perform(levels::make<fixture_own_size>(0, 0).as("own"));
+    init.perform(levels::make<fixture_own_size>(0, 0).scale(2, 0.5).as("given"));
+    init.perform(levels::make<fixture_solid>(0, 0).as("plain"));
     ASSERT_NE(init.handle("own"), nullptr);
     EXPECT_EQ(init.handle("own")->sx, 1.3);
     EXPECT_EQ(init.handle("own")->sy, 0.7);
@@ -244,7 +261,7 @@ TEST_F(Scheme, APieceGivenNoScalesKeepsTheSizeItsKindSetsAndGivenScalesReplaceIt
 
 TEST_F(Scheme, AVanishingCopyStandsInTheSameFrameWithTheScalesAndIsGone20FramesLater) {
     auto& init = make<fixture_init>();
-    init.perform(levels::make("fixture_solid", 300, 200).scale(1.5, 0.5).as("c"));
+    init.perform(levels::make<fixture_solid>(300, 200).scale(1.5, 0.5).as("c"));
     init.perform(levels::vanish({"c"}));
     EXPECT_EQ(test::count(*s, "fixture_solid"), 0);
     auto* copy = test::first(*s, "fixture_vanishing");

@@ -110,7 +110,6 @@ class Entity {
     // --- route following ---
     void path_start(const Path& p, double speed, PathEnd end, bool absolute);
     void path_start(std::string_view name, double speed, PathEnd end, bool absolute);
-    void path_end() { path_ = nullptr; }
     const Path* path() const { return path_; }
     double path_position = 0;  // 0..1 along the route
     double path_speed = 0;     // pixels per frame; negative runs backward
@@ -143,7 +142,6 @@ class Entity {
         overlap_kinds_.push_back(&kind_info<K>());
     }
     void listen_overlap(const KindInfo& k) { overlap_kinds_.push_back(&k); }
-    const std::vector<const KindInfo*>& overlap_kinds() const { return overlap_kinds_; }
 
     Entity() { timers.fill(-1); }
     Entity(const Entity&) = delete;

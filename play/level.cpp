@@ -68,14 +68,15 @@ CourseRegistrar::CourseRegistrar(Course (*make)()) {
     hook_chain(course_store().emplace_back(make()).chain);
 }
 
+// Sorted again whenever a registrar came after the last call, so none is left out, whatever
+// order the registrars and the first callers run in before main.
 const std::vector<const Level*>& levels() {
-    static const std::vector<const Level*> sorted = [] {
-        std::vector<const Level*> out;
-        for (const Level& l : level_store()) out.push_back(&l);
-        std::sort(out.begin(), out.end(),
-                  [](const Level* a, const Level* b) { return a->code < b->code; });
-        return out;
-    }();
+    static std::vector<const Level*> sorted;
+    if (sorted.size() == level_store().size()) return sorted;
+    sorted.clear();
+    for (const Level& l : level_store()) sorted.push_back(&l);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Level* a, const Level* b) { return a->code < b->code; });
     return sorted;
 }
 
@@ -106,13 +107,12 @@ const Checkpoint* checkpoint(double number) {
 }
 
 const std::vector<const Course*>& courses() {
-    static const std::vector<const Course*> sorted = [] {
-        std::vector<const Course*> out;
-        for (const Course& c : course_store()) out.push_back(&c);
-        std::stable_sort(out.begin(), out.end(),
-                         [](const Course* a, const Course* b) { return a->order < b->order; });
-        return out;
-    }();
+    static std::vector<const Course*> sorted;
+    if (sorted.size() == course_store().size()) return sorted;
+    sorted.clear();
+    for (const Course& c : course_store()) sorted.push_back(&c);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Course* a, const Course* b) { return a->order < b->order; });
     return sorted;
 }
 

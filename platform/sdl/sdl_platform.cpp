@@ -72,8 +72,16 @@ void initial_size(int& w, int& h) {
 
 }  // namespace
 
+// Owns every SDL handle the platform takes, so that a constructor that throws half-way lets
+// go of what it took before.
 struct SdlPlatform::State {
+    State() = default;
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    ~State();
+
     std::string audio_dir;
+    bool video = false;  // the video and events subsystems are ours to quit
     SDL_Window* window = nullptr;
     SDL_Renderer* sdl_renderer = nullptr;
     std::unique_ptr<Renderer> renderer;
@@ -158,6 +166,16 @@ void SdlPlatform::State::close_audio() {
     audio = false;
 }
 
+SdlPlatform::State::~State() {
+    close_audio();
+    renderer.reset();
+    if (sdl_renderer) SDL_DestroyRenderer(sdl_renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // The last user of SDL also lets go of what SDL holds beyond its subsystems (D-Bus).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
 SdlPlatform::SdlPlatform(std::string asset_dir, std::string audio_dir)
     : s_(std::make_unique<State>()) {
     s_->audio_dir = std::move(audio_dir);
@@ -169,6 +187,7 @@ SdlPlatform::SdlPlatform(std::string asset_dir, std::string audio_dir)
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
     }
+    s_->video = true;
     // A software renderer draws into the window's surface. On X11 that surface goes to the
     // server as it is; through SDL's default, a GL texture, showing it would cost a GL driver's
     // memory and a full-window upload every frame. A value set in the environment wins.
@@ -183,12 +202,8 @@ SdlPlatform::SdlPlatform(std::string asset_dir, std::string audio_dir)
                                               SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!s_->sdl_renderer) s_->sdl_renderer = SDL_CreateRenderer(s_->window, -1, 0);
     }
-    if (!s_->sdl_renderer) {
-        const std::string error = SDL_GetError();
-        if (s_->window) SDL_DestroyWindow(s_->window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        throw std::runtime_error("cannot open the window: " + error);
-    }
+    if (!s_->sdl_renderer)
+        throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(s_->window, field_width / 4, field_height / 4);
 
     SDL_RendererInfo info;
@@ -216,15 +231,7 @@ SdlPlatform::SdlPlatform(std::string asset_dir, std::string audio_dir)
     }
 }
 
-SdlPlatform::~SdlPlatform() {
-    s_->close_audio();
-    s_->renderer.reset();
-    SDL_DestroyRenderer(s_->sdl_renderer);
-    SDL_DestroyWindow(s_->window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    // The last user of SDL also lets go of what SDL holds beyond its subsystems (D-Bus).
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
-}
+SdlPlatform::~SdlPlatform() = default;
 
 namespace {
 

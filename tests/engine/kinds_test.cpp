@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,24 @@ TEST(Kinds, AKindRegisteredAgainKeepsItsNameAndSprite) {
     EXPECT_EQ(engine::Kinds::find("twin_again"), nullptr);
     EXPECT_EQ(refused_since(before),
               std::vector<std::string>{"kind 'twin' is registered again as 'twin_again': refused"});
+}
+
+// Declared, as a kind in a header can be, where no registrar registers it.
+struct never_registered;
+
+// A typed lookup of a type whose registrar sits in another namespace finds a record nobody
+// filled: creating from it says what went wrong rather than calling an empty factory.
+TEST(Kinds, CreatingAKindNoRegistrarRegisteredSaysSo) {
+    test::WorldFixture f;
+    EXPECT_FALSE(engine::kind_info<never_registered>().registered);
+    try {
+        f.w().create(engine::kind_info<never_registered>(), 0, 0);
+        FAIL() << "created an entity of a kind nobody registered";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("no registrar registered"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_TRUE(f.w().all().empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/data_dirs.h"
+#include "engine/assets.h"
 #include "engine/world.h"
 
 namespace app {

@@ -13,6 +13,10 @@
 
 namespace engine {
 
+Entity::Entity() {
+    timers.fill(-1);
+}
+
 Entity::~Entity() = default;
 
 const Fields::Field* Fields::find(std::string_view name) const {

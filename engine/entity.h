@@ -143,7 +143,7 @@ class Entity {
     }
     void listen_overlap(const KindInfo& k) { overlap_kinds_.push_back(&k); }
 
-    Entity() { timers.fill(-1); }
+    Entity();  // out of line, where the placed shapes' type is complete
     Entity(const Entity&) = delete;
     Entity& operator=(const Entity&) = delete;
 

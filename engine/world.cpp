@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/assets.h"
 #include "engine/error.h"
 #include "engine/geometry.h"
 #include "engine/numbers.h"
@@ -315,6 +316,14 @@ void World::unfreeze_kind(const KindInfo& k) {
     ++generation_;
     for (auto& e : entities_)
         if (e->kind_->is_a(k)) e->frozen_ = false;
+}
+
+const Sprite* World::sprite(std::string_view name) const {
+    return assets_.sprites.find(name);
+}
+
+const Path* World::path(std::string_view name) const {
+    return assets_.paths.find(name);
 }
 
 bool World::set_value(Entity& e, std::string_view name, std::string_view text) {

@@ -12,28 +12,12 @@
 #include "engine/entity.h"
 #include "engine/host.h"
 #include "engine/input.h"
-#include "engine/path.h"
 #include "engine/random.h"
 #include "engine/room.h"
-#include "engine/sprite.h"
 
 namespace engine {
 
-// Everything content gives the runtime, loaded once at start.
-struct Assets {
-    SpriteTable sprites;
-    PathTable paths;
-    RoomOrder rooms;
-    std::map<std::string, Layout, std::less<>> layouts;  // by room name
-
-    // Loads every sprites/*.table and paths/*.table and the layout of every room of `order`
-    // (rooms/<room>.room). Throws LoadError listing every fault found, each with file:line.
-    void load(const std::string& dir, RoomOrder order);
-
-  private:
-    void load_layout(const std::string& file, const RoomDef& room,
-                     std::vector<std::string>& faults);
-};
+struct Assets;
 
 class World {
   public:
@@ -131,8 +115,8 @@ class World {
     // --- services ---
     Random& random() { return random_; }
     const Assets& assets() const { return assets_; }
-    const Sprite* sprite(std::string_view name) const { return assets_.sprites.find(name); }
-    const Path* path(std::string_view name) const { return assets_.paths.find(name); }
+    const Sprite* sprite(std::string_view name) const;
+    const Path* path(std::string_view name) const;
     Host& host() { return host_; }
     Audio& audio() { return host_.audio; }
     Dialogs& dialogs() { return host_.dialogs; }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/numbers.h"
+#include "engine/sprite.h"
 #include "menus/level_select.h"
 #include "play/level.h"
 #include "play/transitions.h"

@@ -4,6 +4,7 @@
 #include <deque>
 #include <set>
 
+#include "engine/assets.h"
 #include "play/checkpoints.h"
 #include "play/road.h"
 #include "state/room_order.h"

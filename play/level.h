@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/room.h"
 #include "engine/world.h"
 #include "state/game_state.h"
 

@@ -4,6 +4,7 @@
 #include "state/startup_title.h"
 
 #include "engine/numbers.h"
+#include "engine/sprite.h"
 #include "engine/world.h"
 #include "state/audio.h"
 #include "state/bobbing.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/numbers.h"
+#include "engine/sprite.h"
 #include "play/crystal.h"
 #include "state/audio.h"
 #include "state/game_state.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/draw.h"
+#include "engine/sprite.h"
 #include "engine/world.h"
 #include "levels/scheme.h"
 #include "levels/story/level.h"

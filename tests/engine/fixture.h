@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets.h"
 #include "engine/room.h"
 #include "engine/world.h"
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/sprite.h"
 #include "play/crystal.h"
 #include "play/level.h"
 #include "tests/game/sim_fixture.h"

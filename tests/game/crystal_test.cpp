@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/sprite.h"
 #include "play/crystal.h"
 #include "play/death.h"
 #include "play/road.h"

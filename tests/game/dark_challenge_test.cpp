@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/numbers.h"
+#include "engine/sprite.h"
 #include "play/crystal.h"
 #include "tests/game/sim_fixture.h"
 

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/sprite.h"
 #include "menus/level_select.h"
 #include "play/skins.h"
 #include "state/game_state.h"

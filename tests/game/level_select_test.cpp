@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/numbers.h"
+#include "engine/path.h"
+#include "engine/sprite.h"
 #include "menus/level_select.h"
 #include "play/level.h"
 #include "tests/game/sim_fixture.h"

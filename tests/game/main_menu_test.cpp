@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/color.h"
+#include "engine/sprite.h"
 #include "tests/game/sim_fixture.h"
 
 namespace {

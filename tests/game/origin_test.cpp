@@ -12,6 +12,7 @@
 
 #include "engine/error.h"
 #include "engine/path.h"
+#include "engine/sprite.h"
 #include "play/crystal.h"
 #include "tests/game/sim_fixture.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/error.h"
+#include "engine/sprite.h"
 #include "levels/memories/level.h"
 #include "play/crystal.h"
 #include "play/level.h"

@@ -33,7 +33,7 @@ TEST_F(Pickups, DiamondFlagOutlivesADeathButTheRestartClearsTheRunsDiamond) {
     s->platform().take_sounds();
     place_crystal(855, 95);
     s->run_until(s->frame_number() + 2);
-    EXPECT_EQ(state::g().beginning_diamond, 1);
+    EXPECT_EQ(*state::g().find("beginning_diamond"), 1);
     EXPECT_EQ(state::g().diamond_get, 1);
     EXPECT_TRUE(heard("snd_diamond"));
     EXPECT_EQ(test::count(*s, "game_diamond_beginning"), 0);
@@ -50,21 +50,21 @@ TEST_F(Pickups, DiamondFlagOutlivesADeathButTheRestartClearsTheRunsDiamond) {
     s->run_until(f + 3);
     EXPECT_EQ(s->world().room().name, "room_level_beginning_1");
     EXPECT_EQ(state::g().diamond_get, 0);
-    EXPECT_EQ(state::g().beginning_diamond, 1);
+    EXPECT_EQ(*state::g().find("beginning_diamond"), 1);
 }
 
 TEST_F(Pickups, AFragmentIsSavedAtOnceAndNeverAppearsAgain) {
     s->platform().take_sounds();
     s->world().create(test::kind("suipian_origin"), 855, 200);
     s->run_until(s->frame_number() + 2);
-    EXPECT_EQ(state::g().steaks_origin, 1);
+    EXPECT_EQ(*state::g().find("steaks_origin"), 1);
     EXPECT_EQ(state::g().steaks_xianbei, 1);
     EXPECT_TRUE(heard("snd_suipian"));
     EXPECT_NE(dir.read().find("steaks_origin"), std::string::npos) << "written at the pickup";
 
     play::kill_crystal(s->world());
     s->run_until(s->frame_number() + 10);
-    EXPECT_EQ(state::g().steaks_origin, 1) << "the failed run keeps it";
+    EXPECT_EQ(*state::g().find("steaks_origin"), 1) << "the failed run keeps it";
     s->world().create(test::kind("suipian_origin"), 100, 100);
     EXPECT_EQ(test::count(*s, "suipian_origin"), 0) << "gone in its creation";
     EXPECT_EQ(state::g().steaks_xianbei, 1);
@@ -76,9 +76,9 @@ TEST_F(Pickups, TheNeonDiamondIsTakenWhileFadingAndThePracticeDiamondNever) {
     auto& neon = s->world().create(test::kind("game_diamond_neon"), 855, 200);
     EXPECT_EQ(neon.alpha, 0);
     s->run_until(s->frame_number() + 3);
-    EXPECT_EQ(state::g().neon_diamond, 1) << "taken while still fading in";
+    EXPECT_EQ(*state::g().find("neon_diamond"), 1) << "taken while still fading in";
     EXPECT_EQ(test::count(*s, "game_diamond_trymode"), 1);
-    EXPECT_EQ(state::g().beginning_diamond, 0);
+    EXPECT_EQ(*state::g().find("beginning_diamond"), 0);
 }
 
 }  // namespace

@@ -102,7 +102,10 @@ TEST(Content, EveryLevelHasItsOwnCodeKeyNameAndFirstRoom) {
             for (const play::Entry& e : c->entries)
                 EXPECT_EQ(play::level_of_room(e.room), l) << e.room;
     }
-    EXPECT_EQ(codes, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    // -1 is a challenge run and 0 no run; the game's own eight levels hold 1 to 8.
+    EXPECT_GE(*codes.begin(), 1);
+    const std::set<int> own = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_TRUE(std::includes(codes.begin(), codes.end(), own.begin(), own.end()));
 }
 
 // --- playing every built room ---

@@ -5,8 +5,6 @@
 
 namespace levels {
 
-using state::GameState;
-
 struct game_diamond_beginning : play::diamond {
     game_diamond_beginning() : diamond("beginning") {}
 };

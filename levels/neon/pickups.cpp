@@ -6,8 +6,6 @@
 
 namespace levels {
 
-using state::GameState;
-
 // The neon diamond fades in with its road; it can be taken while still fading.
 struct game_diamond_neon : play::diamond {
     game_diamond_neon() : diamond("neon") {}

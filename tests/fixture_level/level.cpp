@@ -9,8 +9,6 @@ namespace levels {
 namespace {
 
 using play::Entry;
-using state::GameState;
-
 play::Level fixture() {
     play::Level l;
     l.code = 9;

@@ -6,7 +6,7 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
-#include <array>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>

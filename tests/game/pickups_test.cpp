@@ -5,8 +5,21 @@
 
 #include <algorithm>
 
+#include "engine/error.h"
+#include "play/completion.h"
 #include "play/crystal.h"
+#include "play/pickups.h"
 #include "tests/game/sim_fixture.h"
+
+// A diamond and an end marker whose level key no level has.
+struct game_diamond_nowhere : play::diamond {
+    game_diamond_nowhere() : diamond("nowhere") {}
+};
+CRYSTAL_KIND(game_diamond_nowhere, engine::Entity, "spr_game_diamond");
+struct button_end_nowhere : play::end_marker {
+    button_end_nowhere() : end_marker("nowhere", false) {}
+};
+CRYSTAL_KIND(button_end_nowhere, play::button_next_parents, "spr_button_end_level");
 
 namespace {
 
@@ -51,6 +64,23 @@ TEST_F(Pickups, DiamondFlagOutlivesADeathButTheRestartClearsTheRunsDiamond) {
     EXPECT_EQ(s->world().room().name, "room_level_beginning_1");
     EXPECT_EQ(state::g().diamond_get, 0);
     EXPECT_EQ(*state::g().find("beginning_diamond"), 1);
+}
+
+// A pickup reaches its level's record through the level's key: one that names no level is a
+// content fault and takes and ends nothing, under the crystal or not.
+TEST_F(Pickups, APickupOfNoLevelIsAContentFaultAndDoesNothing) {
+    auto& diamond = s->world().create<game_diamond_nowhere>(855, 200);
+    auto& end = s->world().create<button_end_nowhere>(855, 200);
+    s->run_until(s->frame_number() + 3);
+    const auto faults = engine::take_content_faults();
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_EQ(faults[0], "game_diamond_nowhere: no level has the key 'nowhere'");
+    EXPECT_EQ(faults[1], "button_end_nowhere: no level has the key 'nowhere'");
+    EXPECT_TRUE(diamond.alive());
+    EXPECT_TRUE(end.alive());
+    EXPECT_EQ(state::g().diamond_get, 0);
+    EXPECT_NE(crystal(), nullptr) << "the run goes on";
+    EXPECT_EQ(dir.read(), "") << "nothing saved";
 }
 
 TEST_F(Pickups, AFragmentIsSavedAtOnceAndNeverAppearsAgain) {

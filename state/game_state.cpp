@@ -1,6 +1,8 @@
 #include "state/game_state.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <deque>
 #include <stdexcept>
 
@@ -149,6 +151,9 @@ std::vector<NamedValue> named_values() {
         out.push_back({kFields[i].name, Value{i}, core.*kFields[i].member});
     for (std::size_t i = 0; i < declared().size(); ++i)
         out.push_back({declared()[i].name, Value{kFields.size() + i}, declared()[i].first});
+    // Registrars declare in the order the program's files start, which no one chose.
+    std::sort(out.begin() + static_cast<std::ptrdiff_t>(kFields.size()), out.end(),
+              [](const NamedValue& a, const NamedValue& b) { return a.name < b.name; });
     return out;
 }
 

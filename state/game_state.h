@@ -80,7 +80,7 @@ struct NamedValue {
 };
 
 // Every value of the game state, each once: the core values in declaration order, then the
-// declared ones in the order they were declared.
+// declared ones by name.
 std::vector<NamedValue> named_values();
 // The value called `name`, if there is one.
 std::optional<Value> value_named(std::string_view name);

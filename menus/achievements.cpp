@@ -1,8 +1,6 @@
 // The achievements page: the page chooser, one tile per level with its three claims, the
 // markers of claimed rewards and the page arrows.
 
-#include <array>
-#include <map>
 #include <string>
 
 #include "engine/draw.h"
@@ -18,36 +16,19 @@ namespace menus {
 
 namespace {
 
-using state::GameState;
-using Flag = double GameState::*;
+using Claim = state::Value state::LevelRecord::*;
 
 struct Achievement {
-    Flag earned;
-    Flag claimed;
+    Claim earned;
+    Claim claimed;
 };
 
-struct TileData {
-    std::string name;                   // the level as the player knows it
-    std::string reward;                 // the fragments a claim pays
-    std::array<Achievement, 3> claims;  // complete, diamond, crown
-    Flag fragments;
+// Complete, diamond and crown, in the order a press claims them.
+constexpr Achievement achievements[3] = {
+    {&state::LevelRecord::done, &state::LevelRecord::ac_done},
+    {&state::LevelRecord::diamond, &state::LevelRecord::ac_diamond},
+    {&state::LevelRecord::crown, &state::LevelRecord::ac_crown},
 };
-
-// The tile of the level `key`, read from its descriptor once.
-const TileData& tile_data(std::string_view key) {
-    static std::map<std::string, TileData, std::less<>> made;
-    auto it = made.find(key);
-    if (it != made.end()) return it->second;
-    const play::Level* l = play::level_by_key(key);
-    TileData t{};
-    if (l) {
-        t = {std::string(l->name),
-             std::string(l->tile.reward),
-             {{{l->done, l->ac_done}, {l->diamond, l->ac_diamond}, {l->crown, l->ac_crown}}},
-             l->tile.fragments};
-    }
-    return made.emplace(std::string(key), t).first->second;
-}
 
 // Where each claim's marker sits, from the tile's position.
 constexpr double marker_dx[3] = {-157, 120, 378};
@@ -101,92 +82,73 @@ engine::Entity& place_marker(engine::World& w, int i, double x, double y) {
 
 }  // namespace
 
-// One level's tile: a press claims every reward earned and not yet claimed.
-struct chengjiu_tile : chengjiu_parents {
-    const TileData* data = nullptr;
-    explicit chengjiu_tile(const TileData& d) : data(&d) {}
-    void on_create() override {
-        frame_speed = 0;
-        for (int i = 0; i < 3; ++i)
-            if (state::g().*data->claims[i].claimed == 1) place_marker(world(), i, x, y);
-    }
-    void on_left_press_self() override {
-        state::GameState& gs = state::g();
-        for (int i = 0; i < 3; ++i) {
-            const Achievement& a = data->claims[i];
-            if (gs.*a.earned != 1 || gs.*a.claimed != 0) continue;
-            place_marker(world(), i, x, y);
-            gs.*a.claimed = 1;
-            gs.*data->fragments += 1;
-        }
-        state::Save();
-    }
-    void on_draw(engine::DrawList& d) override {
-        draw_self(d);
-        const state::GameState& gs = state::g();
-        d.text(data->name, x - 400, y - 22,
-               {40, engine::white, alpha, engine::Align::centre, engine::Align::centre});
-        d.text(
-            std::string("奖励：") + data->reward, x - 400, y + 30,
-            {19, engine::Rgb{170, 226, 236}, alpha, engine::Align::centre, engine::Align::centre});
-        const engine::Sprite* icons = world().sprite("spr_chengjiu_icon");
-        for (int i = 0; i < 3; ++i) {
-            const Achievement& a = data->claims[i];
-            const bool earned = gs.*a.earned == 1;
-            // Greyed until earned; the claim's marker rings the slot without hiding the icon.
-            if (icons) {
-                engine::SpriteDraw icon;
-                icon.sprite = icons;
-                icon.frame = earned ? i : i + 3;
-                icon.x = x + marker_dx[i];
-                icon.y = y + marker_dy;
-                icon.alpha = alpha;
-                d.sprite(icon);
-            }
-            // Clear of the slot and its marker, and of the tile's frame on the right.
-            const double text_x = x + marker_dx[i] + 56;
-            const char* status = "未达成";
-            engine::Rgb colour{128, 146, 186};
-            if (gs.*a.claimed == 1) {
-                status = "已领取 +1";
-                colour = {150, 250, 214};
-            } else if (earned) {
-                status = "点击领取";
-                colour = {255, 226, 120};
-            }
-            d.text(claim_names[i], text_x, y - 24,
-                   {24, earned ? engine::white : engine::Rgb{150, 162, 196}, alpha,
-                    engine::Align::start, engine::Align::centre});
-            d.text(status, text_x, y + 20,
-                   {20, colour, alpha, engine::Align::start, engine::Align::centre});
-        }
-    }
-};
+void chengjiu_tile::show(const play::Level& l) {
+    level = &l;
+    for (int i = 0; i < 3; ++i)
+        if (claimed(i)) place_marker(world(), i, x, y);
+}
 
-struct chengjiu_beginning : chengjiu_tile {
-    chengjiu_beginning() : chengjiu_tile(tile_data("beginning")) {}
-};
-CRYSTAL_KIND(chengjiu_beginning, chengjiu_parents, "spr_chengjiu_tile");
-struct chengjiu_origin : chengjiu_tile {
-    chengjiu_origin() : chengjiu_tile(tile_data("origin")) {}
-};
-CRYSTAL_KIND(chengjiu_origin, chengjiu_parents, "spr_chengjiu_tile");
-struct chengjiu_neon : chengjiu_tile {
-    chengjiu_neon() : chengjiu_tile(tile_data("neon")) {}
-};
-CRYSTAL_KIND(chengjiu_neon, chengjiu_parents, "spr_chengjiu_tile");
-struct chengjiu_memories : chengjiu_tile {
-    chengjiu_memories() : chengjiu_tile(tile_data("memories")) {}
-};
-CRYSTAL_KIND(chengjiu_memories, chengjiu_parents, "spr_chengjiu_tile");
-struct chengjiu_story : chengjiu_tile {
-    chengjiu_story() : chengjiu_tile(tile_data("story")) {}
-};
-CRYSTAL_KIND(chengjiu_story, chengjiu_parents, "spr_chengjiu_tile");
-struct chengjiu_ball : chengjiu_tile {
-    chengjiu_ball() : chengjiu_tile(tile_data("ball")) {}
-};
-CRYSTAL_KIND(chengjiu_ball, chengjiu_parents, "spr_chengjiu_tile");
+bool chengjiu_tile::earned(int i) const {
+    return level && state::g()[level->record.*achievements[i].earned] == 1;
+}
+
+bool chengjiu_tile::claimed(int i) const {
+    return level && state::g()[level->record.*achievements[i].claimed] == 1;
+}
+
+void chengjiu_tile::on_left_press_self() {
+    state::GameState& gs = state::g();
+    for (int i = 0; level && i < 3; ++i) {
+        if (!earned(i) || claimed(i)) continue;
+        place_marker(world(), i, x, y);
+        gs[level->record.*achievements[i].claimed] = 1;
+        if (level->tile.fragments) gs.*level->tile.fragments += 1;
+    }
+    state::Save();
+}
+
+void chengjiu_tile::on_draw(engine::DrawList& d) {
+    draw_self(d);
+    if (!level) return;
+    d.text(std::string(level->name), x - 400, y - 22,
+           {40, engine::white, alpha, engine::Align::centre, engine::Align::centre});
+    d.text(std::string("奖励：") + std::string(level->tile.reward), x - 400, y + 30,
+           {19, engine::Rgb{170, 226, 236}, alpha, engine::Align::centre, engine::Align::centre});
+    const engine::Sprite* icons = world().sprite("spr_chengjiu_icon");
+    for (int i = 0; i < 3; ++i) draw_claim(d, icons, i);
+}
+
+void chengjiu_tile::draw_claim(engine::DrawList& d, const engine::Sprite* icons, int i) const {
+    const bool got = earned(i);
+    // Greyed until earned; the claim's marker rings the slot without hiding the icon.
+    if (icons) {
+        engine::SpriteDraw icon;
+        icon.sprite = icons;
+        icon.frame = got ? i : i + 3;
+        icon.x = x + marker_dx[i];
+        icon.y = y + marker_dy;
+        icon.alpha = alpha;
+        d.sprite(icon);
+    }
+    // Clear of the slot and its marker, and of the tile's frame on the right.
+    const double text_x = x + marker_dx[i] + 56;
+    const char* status = "未达成";
+    engine::Rgb colour{128, 146, 186};
+    if (claimed(i)) {
+        status = "已领取 +1";
+        colour = {150, 250, 214};
+    } else if (got) {
+        status = "点击领取";
+        colour = {255, 226, 120};
+    }
+    d.text(claim_names[i], text_x, y - 24,
+           {24, got ? engine::white : engine::Rgb{150, 162, 196}, alpha, engine::Align::start,
+            engine::Align::centre});
+    d.text(status, text_x, y + 20,
+           {20, colour, alpha, engine::Align::start, engine::Align::centre});
+}
+
+CRYSTAL_KIND(chengjiu_tile, chengjiu_parents, "spr_chengjiu_tile");
 
 // Holds the page shown and builds it; timer 0 turns forward, timer 1 back.
 struct chengjiu_init : engine::Entity {
@@ -221,11 +183,8 @@ struct chengjiu_init : engine::Entity {
   private:
     void build() {
         engine::World& w = world();
-        for (const play::Level* l : play::levels()) {
-            if (l->tile.page != shunxu) continue;
-            if (const engine::KindInfo* k = engine::Kinds::find("chengjiu_" + std::string(l->key)))
-                w.create(*k, 641, l->tile.y);
-        }
+        for (const play::Level* l : play::levels())
+            if (l->tile.page == shunxu) w.create<chengjiu_tile>(641, l->tile.y).show(*l);
     }
 };
 CRYSTAL_KIND(chengjiu_init, engine::Entity);

@@ -1,21 +1,11 @@
 // The level select's badges: finished, diamond and crown-with-diamond, shown from
 // the flags of the level of the card shown, read every frame.
 
-#include <string>
-
 #include "menus/level_select.h"
+#include "play/level.h"
 #include "state/game_state.h"
 
 namespace menus {
-
-namespace {
-
-double flag(std::string_view level, const char* suffix) {
-    const double* v = state::g().find(std::string(level) + suffix);
-    return v ? *v : 0;
-}
-
-}  // namespace
 
 struct level_badge : engine::Entity {
     void on_create() override {
@@ -24,9 +14,9 @@ struct level_badge : engine::Entity {
         on_step();
     }
     void on_step() override {
-        const std::string_view level = card_info(shown_card(world())).level;
-        visible = !level.empty() &&
-                  shows(flag(level, ""), flag(level, "_diamond"), flag(level, "_crown"));
+        const play::Level* l = play::level_by_key(card_info(shown_card(world())).level);
+        const state::GameState& gs = state::g();
+        visible = l && shows(gs[l->record.done], gs[l->record.diamond], gs[l->record.crown]);
         // The badges fade with the card they stand on.
         if (const auto* view = world().first<choose_level_view>()) alpha = view->alpha;
     }

@@ -2,6 +2,7 @@
 // the lock marker: the card table, the 13+13-frame card change, the decorations 30
 // frames later, and the start of the card's level after the 120-frame fade.
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -187,23 +188,16 @@ void choose_level_view::describe(engine::Fields& f) {
 
 CRYSTAL_KIND(choose_level_view, engine::Entity, "spr_choose_beginning");
 
-// Chooses the first card from the player's progress; the last test that holds wins.
+// Chooses the first card from the player's progress: the furthest card that a finished
+// level opens.
 struct choose_init : engine::Entity {
     void on_create() override {
-        struct Rule {
-            double state::GameState::*flag;
-            int card;
-        };
-        static const Rule rules[] = {
-            {&state::GameState::beginning, 1}, {&state::GameState::origin, 2},
-            {&state::GameState::neon, 3},      {&state::GameState::sky, 4},
-            {&state::GameState::memories, 5},  {&state::GameState::starrysky, 5},
-            {&state::GameState::ball, 6},
-        };
         auto* view = world().first<choose_level_view>();
         if (!view) return;
-        for (const Rule& r : rules)
-            if (g().*(r.flag) == 1) view->a = r.card;
+        int furthest = -1;
+        for (const play::Level* l : play::levels())
+            if (g()[l->record.done] == 1) furthest = std::max(furthest, l->card.opens);
+        if (furthest >= 0) view->a = furthest;
         const CardInfo& info = card_info(view->card());
         view->set_sprite(info.picture);
         g().bgdc = info.hue;

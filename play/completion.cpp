@@ -2,6 +2,7 @@
 
 #include "engine/draw.h"
 #include "play/crystal.h"
+#include "play/level.h"
 #include "state/audio.h"
 #include "state/progress_store.h"
 
@@ -23,7 +24,8 @@ constexpr double panel_depth = -200;
 void end_marker::on_create() {
     frame_speed = 0.5;
     depth = -2;
-    listen_overlap<game_crystal>();
+    record = record_of(level, *this);
+    if (record) listen_overlap<game_crystal>();
 }
 
 int results_panel_delay(double easy, double save_tongji, double diamond_get) {
@@ -182,8 +184,8 @@ void end_marker::on_overlap(engine::Entity&) {
     state::play_sound(w, "snd_diamond");
     w.system().show_cursor(true);
     w.remove_all<game_crystal>();
-    g().*done = 1;
-    if (g().save_tongji == 0) g().*crown = 1;
+    g()[record->done] = 1;
+    if (g().save_tongji == 0) g()[record->crown] = 1;
     w.create<completed_init_beginning>(0, 0);
     w.create<tongguan>(640, 360);
     w.create<tongguan_bgd>(0, 0);

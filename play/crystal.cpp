@@ -189,8 +189,7 @@ void game_crystal::game_over() {
         wd.create<restart_button>(400, 500);
     }
     // Practice is offered where a run of a level has just failed, if the level has a room.
-    if (const Level* l = g().lech >= 1 && g().lech <= 6 ? level_by_code(g().lech) : nullptr;
-        l && !l->practice.rooms.empty() && room_is_built(wd, l->practice.rooms.front()))
+    if (const std::string* room = practice_room(g().lech); room && room_is_built(wd, *room))
         wd.create<trymode_button>(practice_button_x, practice_button_y);
     wd.system().show_cursor(true);
     wd.remove(*this);

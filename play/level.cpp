@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/assets.h"
+#include "engine/error.h"
 #include "play/checkpoints.h"
 #include "play/road.h"
 #include "state/room_order.h"
@@ -58,7 +59,9 @@ RoomStart start_values(std::string_view room, std::vector<StartValue> values) {
 }
 
 LevelRegistrar::LevelRegistrar(Level (*make)()) {
-    const Level& l = level_store().emplace_back(make());
+    Level made = make();
+    made.record = state::declare_record(made.key, made.code, made.record);
+    const Level& l = level_store().emplace_back(std::move(made));
     hook_chain(l.chain);
     hook_chain(l.practice);
     for (const Checkpoint& cp : l.checkpoints)
@@ -98,6 +101,17 @@ const Level* level_of_room(std::string_view room) {
         for (const Chain* c : {&l->chain, &l->practice})
             if (std::find(c->rooms.begin(), c->rooms.end(), room) != c->rooms.end()) return l;
     return nullptr;
+}
+
+const state::LevelRecord* record_of(std::string_view key, const engine::Entity& asker) {
+    if (const Level* l = level_by_key(key)) return &l->record;
+    engine::content_fault(asker.kind().name + ": no level has the key '" + std::string(key) + "'");
+    return nullptr;
+}
+
+const std::string* practice_room(double lech) {
+    const Level* l = level_by_code(lech);
+    return l && !l->practice.rooms.empty() ? &l->practice.rooms.front() : nullptr;
 }
 
 const Checkpoint* checkpoint(double number) {

@@ -11,6 +11,7 @@
 #include "engine/room.h"
 #include "engine/world.h"
 #include "state/game_state.h"
+#include "state/level_records.h"
 
 namespace play {
 
@@ -65,6 +66,9 @@ struct Card {
     std::string_view picture, background;  // background: the decorated picture, or empty
     int hue = 0;                           // backdrop hue target
     int plate_frame = 0;                   // frame of the sign plate strip
+    // The card the level select opens at once the level is finished (the highest such card
+    // wins); -1: none.
+    int opens = -1;
 };
 
 // The level's tile on the achievements page; `page` -1 for none.
@@ -83,13 +87,9 @@ struct Level {
     Chain practice;         // its practice rooms, if any
     Music music, practice_music;
     std::vector<Checkpoint> checkpoints;
-    // The level's record.
-    double state::GameState::*done = nullptr;
-    double state::GameState::*diamond = nullptr;
-    double state::GameState::*crown = nullptr;
-    double state::GameState::*ac_done = nullptr;
-    double state::GameState::*ac_diamond = nullptr;
-    double state::GameState::*ac_crown = nullptr;
+    // What the level keeps: the level gives its slot and fragment, registering declares the
+    // values (`state/level_records.h`).
+    state::LevelRecord record;
     Card card;
     Tile tile;
 
@@ -117,6 +117,11 @@ const Level* level_by_code(double lech);
 const Level* level_by_key(std::string_view key);
 // The level whose chain or practice rooms hold room; null for other rooms.
 const Level* level_of_room(std::string_view room);
+// The record of the level `key`, for a kind of that level; null, and a content fault that
+// names `asker`, when no level has that key.
+const state::LevelRecord* record_of(std::string_view key, const engine::Entity& asker);
+// The first practice room of the level `lech` names; null for a run with none.
+const std::string* practice_room(double lech);
 // Every checkpoint of every level.
 const Checkpoint* checkpoint(double number);
 // Every registered course, in order.

@@ -4,6 +4,7 @@
 
 #include "engine/numbers.h"
 #include "play/crystal.h"
+#include "play/level.h"
 #include "state/audio.h"
 #include "state/progress_store.h"
 
@@ -29,7 +30,8 @@ void shard_burst(engine::World& w, double x, double y) {
 void diamond::on_create() {
     frame_speed = 0.25;
     depth = -5;
-    if (flag) {
+    if (!level.empty()) record = record_of(level, *this);
+    if (record) {
         listen_overlap<game_crystal>();
     } else {
         alpha = 0.5;
@@ -37,7 +39,7 @@ void diamond::on_create() {
 }
 
 void diamond::on_overlap(engine::Entity&) {
-    state::g().*flag = 1;
+    state::g()[record->diamond] = 1;
     state::g().diamond_get = 1;
     state::play_sound(world(), "snd_diamond");
     const double px = x, py = y;
@@ -49,7 +51,8 @@ void diamond::on_overlap(engine::Entity&) {
 void fragment::on_create() {
     frame_speed = 0.25;
     depth = -5;
-    if (state::g().*flag == 1) {
+    record = record_of(level, *this);
+    if (!record || !record->hides_fragment || state::g()[record->fragment] == 1) {
         world().remove(*this);
         return;
     }
@@ -57,7 +60,7 @@ void fragment::on_create() {
 }
 
 void fragment::on_overlap(engine::Entity&) {
-    state::g().*flag = 1;
+    state::g()[record->fragment] = 1;
     state::g().*count += 1;
     state::play_sound(world(), "snd_suipian");
     world().remove(*this);
@@ -65,7 +68,7 @@ void fragment::on_overlap(engine::Entity&) {
 }
 
 struct game_diamond_trymode : diamond {
-    game_diamond_trymode() : diamond(nullptr) {}
+    game_diamond_trymode() : diamond(std::string_view{}) {}
 };
 CRYSTAL_KIND(game_diamond_trymode, engine::Entity, "spr_game_diamond");
 

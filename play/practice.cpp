@@ -20,9 +20,7 @@ void trymode_button::on_create() {
 }
 
 void trymode_button::on_left_press_self() {
-    // Only the six levels of the level select have practice rooms.
-    const Level* l = g().lech >= 1 && g().lech <= 6 ? level_by_code(g().lech) : nullptr;
-    if (l && !l->practice.rooms.empty()) world().goto_room(l->practice.rooms.front());
+    if (const std::string* room = practice_room(g().lech)) world().goto_room(*room);
     state::stop_audio(world());
     g().save = 0;
     g().save_use = 0;

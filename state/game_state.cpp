@@ -1,75 +1,31 @@
 #include "state/game_state.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <deque>
+#include <stdexcept>
 
 namespace state {
 namespace {
 
 // The name is spelled once, so a table row cannot name one value and point at another.
-#define CRYSTAL_FIELD(n)  \
-    GameStateField {      \
-#n, &GameState::n \
+struct CoreField {
+    std::string_view name;
+    double CoreValues::*member;
+};
+
+#define CRYSTAL_FIELD(n)   \
+    CoreField {            \
+#n, &CoreValues::n \
     }
 
 constexpr std::array kFields{
-    CRYSTAL_FIELD(beginning),
-    CRYSTAL_FIELD(beginning_diamond),
-    CRYSTAL_FIELD(beginning_crown),
-    CRYSTAL_FIELD(ac_beginning),
-    CRYSTAL_FIELD(ac_beginning_diamond),
-    CRYSTAL_FIELD(ac_beginning_crown),
-    CRYSTAL_FIELD(origin),
-    CRYSTAL_FIELD(origin_diamond),
-    CRYSTAL_FIELD(origin_crown),
-    CRYSTAL_FIELD(ac_origin),
-    CRYSTAL_FIELD(ac_origin_diamond),
-    CRYSTAL_FIELD(ac_origin_crown),
-    CRYSTAL_FIELD(memories),
-    CRYSTAL_FIELD(memories_diamond),
-    CRYSTAL_FIELD(memories_crown),
-    CRYSTAL_FIELD(ac_memories),
-    CRYSTAL_FIELD(ac_memories_diamond),
-    CRYSTAL_FIELD(ac_memories_crown),
-    CRYSTAL_FIELD(story),
-    CRYSTAL_FIELD(story_diamond),
-    CRYSTAL_FIELD(story_crown),
-    CRYSTAL_FIELD(ac_story),
-    CRYSTAL_FIELD(ac_story_diamond),
-    CRYSTAL_FIELD(ac_story_crown),
-    CRYSTAL_FIELD(neon),
-    CRYSTAL_FIELD(neon_diamond),
-    CRYSTAL_FIELD(neon_crown),
-    CRYSTAL_FIELD(ac_neon),
-    CRYSTAL_FIELD(ac_neon_diamond),
-    CRYSTAL_FIELD(ac_neon_crown),
-    CRYSTAL_FIELD(ball),
-    CRYSTAL_FIELD(ball_diamond),
-    CRYSTAL_FIELD(ball_crown),
-    CRYSTAL_FIELD(ac_ball),
-    CRYSTAL_FIELD(ac_ball_diamond),
-    CRYSTAL_FIELD(ac_ball_crown),
-    CRYSTAL_FIELD(sky),
-    CRYSTAL_FIELD(sky_diamond),
-    CRYSTAL_FIELD(sky_crown),
-    CRYSTAL_FIELD(ac_sky),
-    CRYSTAL_FIELD(ac_sky_diamond),
-    CRYSTAL_FIELD(ac_sky_crown),
-    CRYSTAL_FIELD(starrysky),
-    CRYSTAL_FIELD(starrysky_diamond),
-    CRYSTAL_FIELD(starrysky_crown),
-    CRYSTAL_FIELD(ac_starrysky),
-    CRYSTAL_FIELD(ac_starrysky_diamond),
-    CRYSTAL_FIELD(ac_starrysky_crown),
     CRYSTAL_FIELD(steaks_xianbei),
     CRYSTAL_FIELD(steaks_rainbowcat),
     CRYSTAL_FIELD(steaks_nightmare),
     CRYSTAL_FIELD(steaks_cloud),
     CRYSTAL_FIELD(steaks_star),
-    CRYSTAL_FIELD(steaks_origin),
-    CRYSTAL_FIELD(steaks_ball),
-    CRYSTAL_FIELD(steaks_story),
-    CRYSTAL_FIELD(steaks_sky),
-    CRYSTAL_FIELD(steaks_starrysky),
     CRYSTAL_FIELD(rainbowcat),
     CRYSTAL_FIELD(nightmare),
     CRYSTAL_FIELD(mengnan),
@@ -133,24 +89,87 @@ consteval bool members_distinct() {
 
 // Distinct rows, as many as the struct has doubles: the table reaches every member.
 static_assert(members_distinct());
-static_assert(sizeof(GameState) == kFields.size() * sizeof(double),
-              "every GameState member needs a row in kFields");
+static_assert(sizeof(CoreValues) == kFields.size() * sizeof(double),
+              "every CoreValues member needs a row in kFields");
+
+struct Declared {
+    std::string name;
+    double first;
+};
+
+// Declarations come from registrars before main and never move afterwards.
+std::deque<Declared>& declared() {
+    static std::deque<Declared> values;
+    return values;
+}
+
+std::size_t declared_index(Value v) {
+    if (v.index < kFields.size() || v.index - kFields.size() >= declared().size())
+        throw std::out_of_range("no game-state value has this place");
+    return v.index - kFields.size();
+}
 
 }  // namespace
 
+GameState::GameState() {
+    for (const Declared& d : declared()) declared_.push_back(d.first);
+}
+
+double& GameState::operator[](Value v) {
+    if (v.index < kFields.size()) return this->*kFields[v.index].member;
+    const std::size_t i = declared_index(v);
+    // A state made before a later declaration takes the value up at its first value.
+    while (declared_.size() <= i) declared_.push_back(declared()[declared_.size()].first);
+    return declared_[i];
+}
+
+double GameState::operator[](Value v) const {
+    if (v.index < kFields.size()) return this->*kFields[v.index].member;
+    const std::size_t i = declared_index(v);
+    return i < declared_.size() ? declared_[i] : declared()[i].first;
+}
+
 double* GameState::find(std::string_view name) {
-    for (const GameStateField& f : kFields) {
-        if (f.name == name) return &(this->*f.member);
-    }
-    return nullptr;
+    const std::optional<Value> v = value_named(name);
+    return v ? &(*this)[*v] : nullptr;
 }
 
 const double* GameState::find(std::string_view name) const {
     return const_cast<GameState*>(this)->find(name);
 }
 
-std::span<const GameStateField> game_state_fields() {
-    return kFields;
+Value declare_value(std::string name, double first) {
+    if (value_named(name)) throw std::invalid_argument("game-state value declared twice: " + name);
+    declared().push_back({std::move(name), first});
+    return Value{kFields.size() + declared().size() - 1};
+}
+
+std::vector<NamedValue> named_values() {
+    const CoreValues core;
+    std::vector<NamedValue> out;
+    for (std::size_t i = 0; i < kFields.size(); ++i)
+        out.push_back({kFields[i].name, Value{i}, core.*kFields[i].member});
+    for (std::size_t i = 0; i < declared().size(); ++i)
+        out.push_back({declared()[i].name, Value{kFields.size() + i}, declared()[i].first});
+    // Registrars declare in the order the program's files start, which no one chose.
+    std::sort(out.begin() + static_cast<std::ptrdiff_t>(kFields.size()), out.end(),
+              [](const NamedValue& a, const NamedValue& b) { return a.name < b.name; });
+    return out;
+}
+
+std::optional<Value> value_named(std::string_view name) {
+    for (std::size_t i = 0; i < kFields.size(); ++i)
+        if (kFields[i].name == name) return Value{i};
+    for (std::size_t i = 0; i < declared().size(); ++i)
+        if (declared()[i].name == name) return Value{kFields.size() + i};
+    return std::nullopt;
+}
+
+std::string_view value_name(Value v) {
+    if (v.index < kFields.size()) return kFields[v.index].name;
+    if (v.index - kFields.size() < declared().size())
+        return declared()[v.index - kFields.size()].name;
+    return {};
 }
 
 GameState& g() {

@@ -1,37 +1,26 @@
 #pragma once
 // The game state: every global value of the game, each reachable by its name.
 
-#include <span>
+#include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace state {
 
-// One flat set of numbers shared by every screen and room. Members are named exactly as the
-// values they hold; flags are 0 or 1. Default member values are the first values.
-struct GameState {
-    // Saved: six values per level key.
-    double beginning = 0, beginning_diamond = 0, beginning_crown = 0;
-    double ac_beginning = 0, ac_beginning_diamond = 0, ac_beginning_crown = 0;
-    double origin = 0, origin_diamond = 0, origin_crown = 0;
-    double ac_origin = 0, ac_origin_diamond = 0, ac_origin_crown = 0;
-    double memories = 0, memories_diamond = 0, memories_crown = 0;
-    double ac_memories = 0, ac_memories_diamond = 0, ac_memories_crown = 0;
-    double story = 0, story_diamond = 0, story_crown = 0;
-    double ac_story = 0, ac_story_diamond = 0, ac_story_crown = 0;
-    double neon = 0, neon_diamond = 0, neon_crown = 0;
-    double ac_neon = 0, ac_neon_diamond = 0, ac_neon_crown = 0;
-    double ball = 0, ball_diamond = 0, ball_crown = 0;
-    double ac_ball = 0, ac_ball_diamond = 0, ac_ball_crown = 0;
-    double sky = 0, sky_diamond = 0, sky_crown = 0;
-    double ac_sky = 0, ac_sky_diamond = 0, ac_sky_crown = 0;
-    double starrysky = 0, starrysky_diamond = 0, starrysky_crown = 0;
-    double ac_starrysky = 0, ac_starrysky_diamond = 0, ac_starrysky_crown = 0;
+// One value of the game state, by its place among the names (`named_values()`).
+struct Value {
+    std::size_t index = static_cast<std::size_t>(-1);  // the default names no value
+    friend bool operator==(Value, Value) = default;
+};
 
-    // Saved: skin fragment counts, then the per-level fragment flags.
+// The values every game has, whatever its levels: members named exactly as the values they
+// hold; flags are 0 or 1. Default member values are the first values.
+struct CoreValues {
+    // Saved: skin fragment counts.
     double steaks_xianbei = 0, steaks_rainbowcat = 0, steaks_nightmare = 0, steaks_cloud = 0,
            steaks_star = 0;
-    double steaks_origin = 0, steaks_ball = 0, steaks_story = 0, steaks_sky = 0,
-           steaks_starrysky = 0;
 
     // Saved: owned skins, challenge progress, deaths and sound settings.
     double rainbowcat = 0, nightmare = 0, mengnan = 0, cloud = 0, star = 0;
@@ -61,19 +50,42 @@ struct GameState {
 
     // Menus.
     double bgdc = 0, press = 0;
+};
 
-    // The member called `name`, or nullptr when no value has that name.
+// One flat set of numbers shared by every screen and room: the core values as members, and
+// the values the levels declare (their records) through their Value.
+struct GameState : CoreValues {
+    GameState();
+
+    // Throws std::out_of_range for a Value no declaration gave.
+    double& operator[](Value v);
+    double operator[](Value v) const;
+
+    // The value called `name`, or nullptr when no value has that name.
     double* find(std::string_view name);
     const double* find(std::string_view name) const;
+
+  private:
+    std::vector<double> declared_;  // in declaration order; may trail a late declaration
 };
 
-struct GameStateField {
+// Declares a value that every game state holds from now on, reachable by name; `first` is
+// what a fresh state and reset() give it. Throws std::invalid_argument when the name is taken.
+Value declare_value(std::string name, double first);
+
+struct NamedValue {
     std::string_view name;
-    double GameState::*member;
+    Value value;
+    double first;
 };
 
-// Every value of the game state, each once, in declaration order.
-std::span<const GameStateField> game_state_fields();
+// Every value of the game state, each once: the core values in declaration order, then the
+// declared ones by name.
+std::vector<NamedValue> named_values();
+// The value called `name`, if there is one.
+std::optional<Value> value_named(std::string_view name);
+// The name of v, empty for a Value no declaration gave; it stays valid for the program's run.
+std::string_view value_name(Value v);
 
 // The one game state of the program.
 GameState& g();

@@ -6,7 +6,7 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
-#include <array>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -15,80 +15,80 @@
 #include <optional>
 #include <vector>
 
+#include "state/level_records.h"
+
 namespace state {
 namespace {
 
-constexpr std::array<SavedKey, 69> kSavedKeys{{
-    {"level", "beginning", &GameState::beginning, 0},
-    {"level", "origin", &GameState::origin, 0},
-    {"level", "memories", &GameState::memories, 0},
-    {"level", "story", &GameState::story, 0},
-    {"level", "neon", &GameState::neon, 0},
-    {"level", "ball", &GameState::ball, 0},
-    {"level", "sky", &GameState::sky, 0},
-    {"level", "starrysky", &GameState::starrysky, 0},
-    {"diamond", "beginning", &GameState::beginning_diamond, 0},
-    {"diamond", "origin", &GameState::origin_diamond, 0},
-    {"diamond", "memories", &GameState::memories_diamond, 0},
-    {"diamond", "story", &GameState::story_diamond, 0},
-    {"diamond", "neon", &GameState::neon_diamond, 0},
-    {"diamond", "ball", &GameState::ball_diamond, 0},
-    {"diamond", "sky", &GameState::sky_diamond, 0},
-    {"diamond", "starrysky", &GameState::starrysky_diamond, 0},
-    {"crown", "beginning", &GameState::beginning_crown, 0},
-    {"crown", "origin", &GameState::origin_crown, 0},
-    {"crown", "memories", &GameState::memories_crown, 0},
-    {"crown", "story", &GameState::story_crown, 0},
-    {"crown", "neon", &GameState::neon_crown, 0},
-    {"crown", "ball", &GameState::ball_crown, 0},
-    {"crown", "sky", &GameState::sky_crown, 0},
-    {"crown", "starrysky", &GameState::starrysky_crown, 0},
-    {"steaks", "steaks_xianbei", &GameState::steaks_xianbei, 0},
-    {"steaks", "steaks_rainbowcat", &GameState::steaks_rainbowcat, 0},
-    {"steaks", "steaks_nightmare", &GameState::steaks_nightmare, 0},
-    {"steaks", "steaks_cloud", &GameState::steaks_cloud, 0},
-    {"steaks", "steaks_star", &GameState::steaks_star, 0},
-    {"steaks", "steaks_origin", &GameState::steaks_origin, 0},
-    {"steaks", "steaks_ball", &GameState::steaks_ball, 0},
-    {"steaks", "steaks_story", &GameState::steaks_story, 0},
-    {"steaks", "steaks_sky", &GameState::steaks_sky, 0},
-    {"steaks", "steaks_starrysky", &GameState::steaks_starrysky, 0},
-    {"settings", "music", &GameState::music, 1},
-    {"settings", "sounds", &GameState::sounds, 1},
-    {"skinsn", "nightmare", &GameState::nightmare, 0},
-    {"skinsn", "rainbowcat", &GameState::rainbowcat, 0},
-    {"skinsn", "mengnan", &GameState::mengnan, 0},
-    {"skinsn", "cloud", &GameState::cloud, 0},
-    {"skinsn", "star", &GameState::star, 0},
-    {"achievementn", "beginning", &GameState::ac_beginning, 0},
-    {"achievementn", "origin", &GameState::ac_origin, 0},
-    {"achievementn", "memories", &GameState::ac_memories, 0},
-    {"achievementn", "story", &GameState::ac_story, 0},
-    {"achievementn", "neon", &GameState::ac_neon, 0},
-    {"achievementn", "ball", &GameState::ac_ball, 0},
-    {"achievementn", "sky", &GameState::ac_sky, 0},
-    {"achievementn", "starrysky", &GameState::ac_starrysky, 0},
-    {"achievementn", "beginning_diamond", &GameState::ac_beginning_diamond, 0},
-    {"achievementn", "origin_diamond", &GameState::ac_origin_diamond, 0},
-    {"achievementn", "memories_diamond", &GameState::ac_memories_diamond, 0},
-    {"achievementn", "story_diamond", &GameState::ac_story_diamond, 0},
-    {"achievementn", "neon_diamond", &GameState::ac_neon_diamond, 0},
-    {"achievementn", "ball_diamond", &GameState::ac_ball_diamond, 0},
-    {"achievementn", "sky_diamond", &GameState::ac_sky_diamond, 0},
-    {"achievementn", "starrysky_diamond", &GameState::ac_starrysky_diamond, 0},
-    {"achievementn", "beginning_crown", &GameState::ac_beginning_crown, 0},
-    {"achievementn", "origin_crown", &GameState::ac_origin_crown, 0},
-    {"achievementn", "memories_crown", &GameState::ac_memories_crown, 0},
-    {"achievementn", "story_crown", &GameState::ac_story_crown, 0},
-    {"achievementn", "neon_crown", &GameState::ac_neon_crown, 0},
-    {"achievementn", "ball_crown", &GameState::ac_ball_crown, 0},
-    {"achievementn", "sky_crown", &GameState::ac_sky_crown, 0},
-    {"achievementn", "starrysky_crown", &GameState::ac_starrysky_crown, 0},
-    {"challengen", "dark", &GameState::cl_dark, 0},
-    {"challengen", "speed", &GameState::cl_speed, 0},
-    {"challengen", "yaohuang", &GameState::cl_yaohuang, 0},
-    {"death", "death", &GameState::death, 0},
-}};
+// The game's own keys, by the game-state value each holds.
+struct CoreKey {
+    std::string_view section, key, name;
+    double missing;
+};
+
+constexpr CoreKey kSkinFragments[] = {
+    {"steaks", "steaks_xianbei", "steaks_xianbei", 0},
+    {"steaks", "steaks_rainbowcat", "steaks_rainbowcat", 0},
+    {"steaks", "steaks_nightmare", "steaks_nightmare", 0},
+    {"steaks", "steaks_cloud", "steaks_cloud", 0},
+    {"steaks", "steaks_star", "steaks_star", 0},
+};
+
+constexpr CoreKey kSettingsAndSkins[] = {
+    {"settings", "music", "music", 1},       {"settings", "sounds", "sounds", 1},
+    {"skinsn", "nightmare", "nightmare", 0}, {"skinsn", "rainbowcat", "rainbowcat", 0},
+    {"skinsn", "mengnan", "mengnan", 0},     {"skinsn", "cloud", "cloud", 0},
+    {"skinsn", "star", "star", 0},
+};
+
+constexpr CoreKey kChallengesAndDeaths[] = {
+    {"challengen", "dark", "cl_dark", 0},
+    {"challengen", "speed", "cl_speed", 0},
+    {"challengen", "yaohuang", "cl_yaohuang", 0},
+    {"death", "death", "death", 0},
+};
+
+using RecordValue = Value LevelRecord::*;
+
+void add_core(std::vector<SavedKey>& out, std::span<const CoreKey> keys) {
+    for (const CoreKey& k : keys)
+        out.push_back({k.section, k.key, k.name, *value_named(k.name), k.missing});
+}
+
+// One key per level: named by the level key, or by the name of the value `named_by`.
+void add_levels(std::vector<SavedKey>& out, const std::vector<const DeclaredRecord*>& records,
+                std::string_view section, RecordValue value, RecordValue named_by = nullptr) {
+    for (const DeclaredRecord* r : records) {
+        const Value v = r->record.*value;
+        const std::string_view key = named_by ? value_name(r->record.*named_by) : r->key;
+        out.push_back({section, key, value_name(v), v, 0});
+    }
+}
+
+// The fragment flags follow the level codes.
+void add_fragments(std::vector<SavedKey>& out, std::vector<const DeclaredRecord*> records) {
+    std::erase_if(records, [](const DeclaredRecord* r) { return !r->record.hides_fragment; });
+    std::stable_sort(
+        records.begin(), records.end(),
+        [](const DeclaredRecord* a, const DeclaredRecord* b) { return a->code < b->code; });
+    add_levels(out, records, "steaks", &LevelRecord::fragment, &LevelRecord::fragment);
+}
+
+std::vector<SavedKey> build_saved_keys() {
+    const std::vector<const DeclaredRecord*> records = declared_records();
+    std::vector<SavedKey> out;
+    add_levels(out, records, "level", &LevelRecord::done);
+    add_levels(out, records, "diamond", &LevelRecord::diamond);
+    add_levels(out, records, "crown", &LevelRecord::crown);
+    add_core(out, kSkinFragments);
+    add_fragments(out, records);
+    add_core(out, kSettingsAndSkins);
+    add_levels(out, records, "achievementn", &LevelRecord::ac_done, &LevelRecord::done);
+    add_levels(out, records, "achievementn", &LevelRecord::ac_diamond, &LevelRecord::diamond);
+    add_levels(out, records, "achievementn", &LevelRecord::ac_crown, &LevelRecord::crown);
+    add_core(out, kChallengesAndDeaths);
+    return out;
+}
 
 bool iequals(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -100,14 +100,14 @@ bool iequals(std::string_view a, std::string_view b) {
 }
 
 bool is_table_section(std::string_view section) {
-    for (const SavedKey& k : kSavedKeys) {
+    for (const SavedKey& k : saved_keys()) {
         if (iequals(k.section, section)) return true;
     }
     return false;
 }
 
 bool is_table_key(std::string_view section, std::string_view key) {
-    for (const SavedKey& k : kSavedKeys) {
+    for (const SavedKey& k : saved_keys()) {
         if (k.section == section && iequals(k.key, key)) return true;
     }
     return false;
@@ -116,7 +116,7 @@ bool is_table_key(std::string_view section, std::string_view key) {
 // Table sections, each once, in file order.
 std::vector<std::string_view> table_sections() {
     std::vector<std::string_view> out;
-    for (const SavedKey& k : kSavedKeys) {
+    for (const SavedKey& k : saved_keys()) {
         if (out.empty() || out.back() != k.section) out.push_back(k.section);
     }
     return out;
@@ -207,7 +207,13 @@ bool writable_entry(std::string_view key, std::string_view value) {
 struct ProgressDoc::Ini : CSimpleIniA {};
 
 std::span<const SavedKey> saved_keys() {
-    return kSavedKeys;
+    static std::vector<SavedKey> keys;
+    static std::size_t built_for = static_cast<std::size_t>(-1);
+    if (built_for != record_declarations()) {
+        keys = build_saved_keys();
+        built_for = record_declarations();
+    }
+    return keys;
 }
 
 Reading read_whole(std::string_view s, long long& out) {
@@ -319,7 +325,7 @@ std::string ProgressDoc::render() const {
         const std::string name(section);
         if (ini_->GetSection(name.c_str()) == nullptr) continue;
         out.append("[").append(name).append("]\n");
-        for (const SavedKey& k : kSavedKeys) {
+        for (const SavedKey& k : saved_keys()) {
             if (k.section != section) continue;
             const char* v = ini_->GetValue(name.c_str(), std::string(k.key).c_str(), nullptr);
             if (v && writable_entry(k.key, v))

@@ -16,11 +16,14 @@ inline constexpr std::string_view kProgressFileName = "fx_fending.dll";
 struct SavedKey {
     std::string_view section;
     std::string_view key;
-    double GameState::*member;
+    std::string_view name;  // of the game-state value it holds
+    Value value;
     double missing;  // what Load gives when the key is absent or unreadable
 };
 
-// All saved keys in the order the file holds them.
+// All saved keys in the order the file holds them: the game's own, and between them a key per
+// level in each section of level records, from the records the levels declared. Valid until
+// the next record is declared.
 std::span<const SavedKey> saved_keys();
 
 // A saved value reads as a whole number in the 32-bit range; anything else is not one.

@@ -126,13 +126,13 @@ void ProgressStore::Load(GameState& gs) {
     }
     for (const SavedKey& k : saved_keys()) {
         const std::string section(k.section), key(k.key);
-        gs.*k.member = k.missing;
+        gs[k.value] = k.missing;
         const char* text = doc.value(k.section, k.key);
         if (text == nullptr) continue;
         long long value = 0;
         switch (read_whole(text, value)) {
             case Reading::whole:
-                gs.*k.member = static_cast<double>(value);
+                gs[k.value] = static_cast<double>(value);
                 break;
             case Reading::not_whole:
                 report(file, "[" + section + "] " + key + ": " + quoted(text) +
@@ -171,9 +171,9 @@ bool ProgressStore::write(const GameState& gs, bool whole_state) {
     bool loses_something = doc.dropped_lines() > 0;
     for (const SavedKey& k : saved_keys()) {
         // death_save writes the one death row; every other key keeps what the file held.
-        if (!whole_state && k.member != &GameState::death) continue;
+        if (!whole_state && k.name != "death") continue;
         if (!readable_value(doc, k)) loses_something = true;
-        doc.set(k.section, k.key, whole_text(gs.*k.member, k.missing));
+        doc.set(k.section, k.key, whole_text(gs[k.value], k.missing));
     }
     // What the new file cannot hold stays beside it, whole, before anything is replaced.
     if (loses_something && !write_file(backup_path(), read.bytes)) return false;

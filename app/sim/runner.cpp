@@ -260,8 +260,8 @@ std::string Sim::dump() {
     else
         j.null();
     j.key("globals").begin_object();
-    for (const auto& field : state::game_state_fields())
-        j.key(field.name).value(state::g().*(field.member));
+    for (const state::NamedValue& v : state::named_values())
+        j.key(v.name).value(state::g()[v.value]);
     j.end_object();
 
     const auto all = world_->all();

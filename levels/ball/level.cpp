@@ -82,13 +82,9 @@ play::Level ball() {
          .on_restart = [] { state::g().ball_init = 2; },
          .on_freeze = [](engine::World& w) { resume_screen(w, 2); }},
     };
-    l.done = &GameState::ball;
-    l.diamond = &GameState::ball_diamond;
-    l.crown = &GameState::ball_crown;
-    l.ac_done = &GameState::ac_ball;
-    l.ac_diamond = &GameState::ac_ball_diamond;
-    l.ac_crown = &GameState::ac_ball_crown;
-    l.card = {5, "spr_choose_lights", "", 150, 3};
+    l.record.slot = 5;
+    l.record.hides_fragment = true;
+    l.card = {5, "spr_choose_lights", "", 150, 3, 6};
     l.tile = {2, 610, "彩虹猫碎片", &GameState::steaks_rainbowcat};
     return l;
 }

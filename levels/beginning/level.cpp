@@ -47,13 +47,8 @@ play::Level beginning() {
                       .resume_y = 140,
                       .resume_music = "m_beginning",
                       .numbers_placed_markers = true}};
-    l.done = &GameState::beginning;
-    l.diamond = &GameState::beginning_diamond;
-    l.crown = &GameState::beginning_crown;
-    l.ac_done = &GameState::ac_beginning;
-    l.ac_diamond = &GameState::ac_beginning_diamond;
-    l.ac_crown = &GameState::ac_beginning_crown;
-    l.card = {0, "spr_choose_beginning", "spr_choose_beginning_bgd", 110, 0};
+    l.record.slot = 0;
+    l.card = {0, "spr_choose_beginning", "spr_choose_beginning_bgd", 110, 0, 1};
     l.tile = {1, 180, "猛男碎片", &GameState::steaks_xianbei};
     return l;
 }

@@ -66,13 +66,8 @@ play::Level memories() {
                  if (state::g().m_kaiguan == 3) rebuild_switch_phase(w, 3);
              }},
     };
-    l.done = &GameState::memories;
-    l.diamond = &GameState::memories_diamond;
-    l.crown = &GameState::memories_crown;
-    l.ac_done = &GameState::ac_memories;
-    l.ac_diamond = &GameState::ac_memories_diamond;
-    l.ac_crown = &GameState::ac_memories_crown;
-    l.card = {3, "spr_choose_memories", "spr_choose_memories_bgd", 240, 3};
+    l.record.slot = 2;
+    l.card = {3, "spr_choose_memories", "spr_choose_memories_bgd", 240, 3, 5};
     l.tile = {2, 180, "梦魇碎片", &GameState::steaks_nightmare};
     return l;
 }

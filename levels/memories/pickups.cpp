@@ -5,15 +5,13 @@
 
 namespace levels {
 
-using state::GameState;
-
 struct game_diamond_memories : play::diamond {
-    game_diamond_memories() : diamond(&GameState::memories_diamond) {}
+    game_diamond_memories() : diamond("memories") {}
 };
 CRYSTAL_KIND(game_diamond_memories, engine::Entity, "spr_game_diamond");
 
 struct button_end_memories : play::end_marker {
-    button_end_memories() : end_marker(&GameState::memories, &GameState::memories_crown, false) {}
+    button_end_memories() : end_marker("memories", false) {}
 };
 CRYSTAL_KIND(button_end_memories, play::button_next_parents, "spr_button_end_level");
 

@@ -30,13 +30,8 @@ play::Level neon() {
                                             {{&GameState::n_road, 0}, {&GameState::n_bgd, 0}})};
     l.music = {"m_neon", true, road_not_started};
     l.practice_music = {"m_neon", false, road_not_started};
-    l.done = &GameState::neon;
-    l.diamond = &GameState::neon_diamond;
-    l.crown = &GameState::neon_crown;
-    l.ac_done = &GameState::ac_neon;
-    l.ac_diamond = &GameState::ac_neon_diamond;
-    l.ac_crown = &GameState::ac_neon_crown;
-    l.card = {2, "spr_choose_neon", "", 150, 2};
+    l.record.slot = 4;
+    l.card = {2, "spr_choose_neon", "", 150, 2, 3};
     l.tile = {1, 610, "彩虹猫碎片", &GameState::steaks_rainbowcat};
     return l;
 }

@@ -6,11 +6,9 @@
 
 namespace levels {
 
-using state::GameState;
-
 // The neon diamond fades in with its road; it can be taken while still fading.
 struct game_diamond_neon : play::diamond {
-    game_diamond_neon() : diamond(&GameState::neon_diamond) {}
+    game_diamond_neon() : diamond("neon") {}
     void on_create() override {
         diamond::on_create();
         alpha = 0;
@@ -24,7 +22,7 @@ struct game_diamond_neon : play::diamond {
 CRYSTAL_KIND(game_diamond_neon, engine::Entity, "spr_game_diamond");
 
 struct button_end_neon : play::end_marker {
-    button_end_neon() : end_marker(&GameState::neon, &GameState::neon_crown, true) {}
+    button_end_neon() : end_marker("neon", true) {}
 };
 CRYSTAL_KIND(button_end_neon, play::button_next_parents, "spr_button_end_level");
 

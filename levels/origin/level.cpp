@@ -34,13 +34,9 @@ play::Level origin() {
                       .resume_y = 130,
                       .resume_music = "m_origin",
                       .numbers_placed_markers = true}};
-    l.done = &GameState::origin;
-    l.diamond = &GameState::origin_diamond;
-    l.crown = &GameState::origin_crown;
-    l.ac_done = &GameState::ac_origin;
-    l.ac_diamond = &GameState::ac_origin_diamond;
-    l.ac_crown = &GameState::ac_origin_crown;
-    l.card = {1, "spr_choose_origin", "spr_choose_origin_bgd", 110, 1};
+    l.record.slot = 1;
+    l.record.hides_fragment = true;
+    l.card = {1, "spr_choose_origin", "spr_choose_origin_bgd", 110, 1, 2};
     l.tile = {1, 390, "猛男碎片", &GameState::steaks_xianbei};
     return l;
 }

@@ -23,12 +23,9 @@ play::Level sky() {
     l.chain.starts = {play::start_values("room_level_sky_1",
                                          {{&GameState::paopao, 0}, {&GameState::m_kaiguan, 0}})};
     l.music = {"m_sky", false};
-    l.done = &GameState::sky;
-    l.diamond = &GameState::sky_diamond;
-    l.crown = &GameState::sky_crown;
-    l.ac_done = &GameState::ac_sky;
-    l.ac_diamond = &GameState::ac_sky_diamond;
-    l.ac_crown = &GameState::ac_sky_crown;
+    l.record.slot = 6;
+    l.record.hides_fragment = true;
+    l.card.opens = 4;
     return l;
 }
 

@@ -23,12 +23,9 @@ play::Level starrysky() {
     l.chain.starts = {play::start_values("room_level_starrysky_1",
                                          {{&GameState::paopao, 0}, {&GameState::m_kaiguan, 0}})};
     l.music = {"m_starrysky", false};
-    l.done = &GameState::starrysky;
-    l.diamond = &GameState::starrysky_diamond;
-    l.crown = &GameState::starrysky_crown;
-    l.ac_done = &GameState::ac_starrysky;
-    l.ac_diamond = &GameState::ac_starrysky_diamond;
-    l.ac_crown = &GameState::ac_starrysky_crown;
+    l.record.slot = 7;
+    l.record.hides_fragment = true;
+    l.card.opens = 5;
     return l;
 }
 

@@ -39,12 +39,8 @@ play::Level story() {
                       .resume_y = 210,
                       .resume_music = "m_story",
                       .numbers_placed_markers = true}};
-    l.done = &GameState::story;
-    l.diamond = &GameState::story_diamond;
-    l.crown = &GameState::story_crown;
-    l.ac_done = &GameState::ac_story;
-    l.ac_diamond = &GameState::ac_story_diamond;
-    l.ac_crown = &GameState::ac_story_crown;
+    l.record.slot = 3;
+    l.record.hides_fragment = true;
     l.card = {4, "spr_choose_story", "spr_choose_story_bgd", 240, 0};
     l.tile = {2, 390, "梦魇碎片", &GameState::steaks_nightmare};
     return l;

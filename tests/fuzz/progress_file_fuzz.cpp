@@ -25,8 +25,8 @@ double loaded(const ProgressDoc& doc, const SavedKey& k) {
 // Saves into doc as Save does (every key) or as death_save does (the death count only).
 std::string save(ProgressDoc& doc, const GameState& gs, bool whole_state) {
     for (const SavedKey& k : state::saved_keys()) {
-        if (whole_state || k.member == &GameState::death)
-            doc.set(k.section, k.key, state::whole_text(gs.*k.member, k.missing));
+        if (whole_state || k.name == "death")
+            doc.set(k.section, k.key, state::whole_text(gs[k.value], k.missing));
     }
     return doc.render();
 }
@@ -35,7 +35,7 @@ void check_round_trip(std::string_view bytes, bool whole_state) {
     ProgressDoc doc = ProgressDoc::parse(bytes);
     if (doc.foreign()) return;  // the store never writes over such a file
     GameState gs;
-    for (const SavedKey& k : state::saved_keys()) gs.*k.member = loaded(doc, k);
+    for (const SavedKey& k : state::saved_keys()) gs[k.value] = loaded(doc, k);
     const std::string first = save(doc, gs, whole_state);
 
     ProgressDoc again = ProgressDoc::parse(first);
@@ -44,7 +44,7 @@ void check_round_trip(std::string_view bytes, bool whole_state) {
     for (const SavedKey& k : state::saved_keys()) {
         const char* text = again.value(k.section, k.key);
         if (whole_state) fuzz::must(text != nullptr, "a saved key is missing");
-        fuzz::must(loaded(again, k) == gs.*k.member, "a value changed from save to load");
+        fuzz::must(loaded(again, k) == gs[k.value], "a value changed from save to load");
     }
     fuzz::must(save(again, gs, whole_state) == first, "a second save changed the file");
 }

@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "engine/draw.h"
 #include "engine/numbers.h"
+#include "engine/sprite.h"
+#include "menus/achievements.h"
+#include "play/level.h"
 #include "state/game_state.h"
 #include "tests/game/sim_fixture.h"
 
@@ -55,9 +60,9 @@ TEST_P(ChengjiuClaim, OnePressClaimsEverythingClaimableAndSaves) {
     s.run_until(4);
     const state::GameState& gs = state::g();
     EXPECT_EQ(gs.steaks_rainbowcat, 3 + c.paid);
-    EXPECT_EQ(gs.ac_neon, c.complete == 1 || c.claimed_before == 1 ? 1 : 0);
-    EXPECT_EQ(gs.ac_neon_diamond, c.diamond);
-    EXPECT_EQ(gs.ac_neon_crown, c.crown);
+    EXPECT_EQ(*gs.find("ac_neon"), c.complete == 1 || c.claimed_before == 1 ? 1 : 0);
+    EXPECT_EQ(*gs.find("ac_neon_diamond"), c.diamond);
+    EXPECT_EQ(*gs.find("ac_neon_crown"), c.crown);
     EXPECT_EQ(test::count(s, "chengjiu_parents") - before, c.markers - c.claimed_before);
     const std::string file = dir.read();
     EXPECT_NE(file.find("steaks_rainbowcat = " + std::to_string(int(3 + c.paid))),
@@ -83,7 +88,7 @@ TEST(Chengjiu, ALaterDiamondPaysOneMore) {
     test::script(s, tap(3, press_x, tile_y[2]) + tap(20, press_x, tile_y[2]));
     s.run_until(10);
     EXPECT_EQ(state::g().steaks_rainbowcat, 1);
-    state::g().neon_diamond = 1;  // taken in a later run
+    *state::g().find("neon_diamond") = 1;  // taken in a later run
     s.run_until(22);
     EXPECT_EQ(state::g().steaks_rainbowcat, 2);
     EXPECT_EQ(of(s, "chengjiu_suipian_1").size(), 1u) << "no second complete marker";
@@ -125,24 +130,26 @@ TEST(Chengjiu, PagesHoldTheirTilesAtTheirPlaces) {
     test::script(s, tap(2, right_arrow_x, arrows_y));
     s.run_until(1);
     EXPECT_EQ(shunxu(s), 1);
-    const char* page1[] = {"chengjiu_beginning", "chengjiu_origin", "chengjiu_neon"};
-    const char* page2[] = {"chengjiu_memories", "chengjiu_story", "chengjiu_ball"};
+    const char* page1[] = {"beginning", "origin", "neon"};
+    const char* page2[] = {"memories", "story", "ball"};
+    EXPECT_EQ(of(s, "chengjiu_tile").size(), 3u);
     for (int i = 0; i < 3; ++i) {
-        auto* e = test::first(s, page1[i]);
+        auto* e = test::achievement_tile(s, page1[i]);
         ASSERT_NE(e, nullptr) << page1[i];
         EXPECT_EQ(e->x, tile_x);
         EXPECT_EQ(e->y, tile_y[i]);
-        EXPECT_EQ(test::first(s, page2[i]), nullptr);
+        EXPECT_EQ(test::achievement_tile(s, page2[i]), nullptr);
     }
     s.run_until(3);
-    EXPECT_NE(test::first(s, "chengjiu_beginning"), nullptr) << "the page turns a frame later";
+    EXPECT_NE(test::achievement_tile(s, "beginning"), nullptr) << "the page turns a frame later";
     s.run_until(4);
     EXPECT_EQ(shunxu(s), 2);
+    EXPECT_EQ(of(s, "chengjiu_tile").size(), 3u);
     for (int i = 0; i < 3; ++i) {
-        auto* e = test::first(s, page2[i]);
+        auto* e = test::achievement_tile(s, page2[i]);
         ASSERT_NE(e, nullptr) << page2[i];
         EXPECT_EQ(e->y, tile_y[i]);
-        EXPECT_EQ(test::first(s, page1[i]), nullptr);
+        EXPECT_EQ(test::achievement_tile(s, page1[i]), nullptr);
     }
 }
 
@@ -155,24 +162,24 @@ TEST(Chengjiu, ArrowsAtTheEndsRebuildTheSamePageWithItsMarkers) {
         const char* tile;
         const char* claimed;
     };
-    for (const Case& c : {Case{"left on page 1", tap(10, left_arrow_x, arrows_y), 1,
-                               "chengjiu_origin", "ac_origin"},
-                          Case{"right on page 2",
-                               tap(0, right_arrow_x, arrows_y) + tap(10, right_arrow_x, arrows_y),
-                               2, "chengjiu_story", "ac_story"}}) {
+    for (const Case& c :
+         {Case{"left on page 1", tap(10, left_arrow_x, arrows_y), 1, "origin", "ac_origin"},
+          Case{"right on page 2",
+               tap(0, right_arrow_x, arrows_y) + tap(10, right_arrow_x, arrows_y), 2, "story",
+               "ac_story"}}) {
         test::SaveDir dir;
         auto o = test::options(dir, "room_achievements");
         o.sets = {{c.claimed, 1}, {std::string(c.claimed) + "_crown", 1}};
         sim::Sim s(o);
         test::script(s, c.presses);
         s.run_until(10);
-        auto* tile = test::first(s, c.tile);
+        engine::Entity* tile = test::achievement_tile(s, c.tile);
         ASSERT_NE(tile, nullptr) << c.name;
         const auto old_tile = tile->id();
         const auto old_marker = test::first(s, "chengjiu_suipian_1")->id();
         s.run_until(12);
         EXPECT_EQ(shunxu(s), c.page) << c.name;
-        tile = test::first(s, c.tile);
+        tile = test::achievement_tile(s, c.tile);
         ASSERT_NE(tile, nullptr) << c.name;
         EXPECT_NE(tile->id(), old_tile) << c.name << ": the tile was placed again";
         EXPECT_EQ(s.world().find(old_marker), nullptr) << c.name;
@@ -227,6 +234,55 @@ TEST(Chengjiu, APressWithNothingToClaimStillSavesAndChangesNothing) {
     EXPECT_EQ(state::g().steaks_rainbowcat, 4);
     EXPECT_EQ(test::count(s, "chengjiu_parents"), before);
     EXPECT_NE(dir.read().find("steaks_rainbowcat = 4"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Every level whose descriptor claims a tile has it on its page at its place, and no other.
+TEST(Chengjiu, TilesAreTheDescriptorsOwn) {
+    test::SaveDir dir;
+    sim::Sim s(test::options(dir, "room_achievements"));
+    test::script(s, tap(2, right_arrow_x, arrows_y));
+    for (int page : {1, 2}) {
+        s.run_until(page == 1 ? 1 : 4);
+        ASSERT_EQ(shunxu(s), page);
+        std::size_t claimed = 0;
+        for (const play::Level* l : play::levels()) {
+            const menus::chengjiu_tile* t = test::achievement_tile(s, l->key);
+            EXPECT_EQ(t != nullptr, l->tile.page == page) << l->key << " on page " << page;
+            if (!t) continue;
+            ++claimed;
+            EXPECT_EQ(t->x, tile_x) << l->key;
+            EXPECT_EQ(t->y, l->tile.y) << l->key;
+        }
+        EXPECT_EQ(of(s, "chengjiu_tile").size(), claimed) << "page " << page;
+    }
+}
+
+// A tile that no level gave (placed as a layout would place it) shows its frame and claims
+// nothing, whatever is earned.
+TEST(Chengjiu, ATileWithoutALevelClaimsNothing) {
+    test::SaveDir dir;
+    auto o = test::options(dir, "room_achievements");
+    o.sets = {{"neon", 1}, {"neon_diamond", 1}, {"steaks_rainbowcat", 2}};
+    sim::Sim s(o);
+    s.run_until(1);
+    s.world().remove_all<menus::chengjiu_parents>();
+    auto& stray = s.world().create<menus::chengjiu_tile>(tile_x, tile_y[2]);
+    test::script(s, tap(3, press_x, tile_y[2]));
+    s.run_until(6);
+    EXPECT_TRUE(stray.alive());
+    EXPECT_EQ(stray.level, nullptr);
+    EXPECT_EQ(test::count(s, "chengjiu_parents"), 1) << "no marker";
+    EXPECT_EQ(state::g().steaks_rainbowcat, 2);
+    EXPECT_EQ(*state::g().find("ac_neon"), 0);
+    int frames_drawn = 0;
+    for (const auto& c : s.world().draw_list().commands)
+        if (const auto* sd = std::get_if<engine::SpriteDraw>(&c))
+            frames_drawn += sd->sprite && sd->sprite->name == "spr_chengjiu_tile" ? 1 : 0;
+    EXPECT_EQ(frames_drawn, 1);
 }
 
 }  // namespace

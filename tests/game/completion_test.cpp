@@ -83,7 +83,7 @@ TEST_P(CompletionTimetable, BadgesFlyAndThePanelComesOnTime) {
     for (int i = 0; i < 320; ++i) {
         s->frame();
         const long f = s->frame_number() - 1;
-        if (end < 0 && state::g().beginning == 1) end = f;
+        if (end < 0 && *state::g().find("beginning") == 1) end = f;
         for (int b = 0; b < 3; ++b) {
             auto* e = test::first(*s, badges[b]);
             if (e && started[b] < 0 && e->path() && e->depth == -101) started[b] = f - end;
@@ -96,7 +96,7 @@ TEST_P(CompletionTimetable, BadgesFlyAndThePanelComesOnTime) {
     EXPECT_EQ(started[1], t.diamond);
     EXPECT_EQ(started[2], t.crown);
     EXPECT_EQ(panel, t.panel);
-    EXPECT_EQ(state::g().beginning_crown, t.crown_flag ? 1 : 0);
+    EXPECT_EQ(*state::g().find("beginning_crown"), t.crown_flag ? 1 : 0);
     EXPECT_EQ(test::count(*s, "game_crystal"), 0) << "removed, not killed";
     EXPECT_EQ(state::g().death, 0);
 }

@@ -10,12 +10,14 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game_setup.h"
 #include "engine/error.h"
 #include "engine/world.h"
 #include "levels/scheme.h"
+#include "menus/level_select.h"
 #include "play/level.h"
 #include "play/road.h"
 #include "state/room_order.h"
@@ -182,7 +184,29 @@ TEST(Content, EveryLevelHasItsOwnCodeKeyNameAndFirstRoom) {
             for (const play::Entry& e : c->entries)
                 EXPECT_EQ(play::level_of_room(e.room), l) << e.room;
     }
-    EXPECT_EQ(codes, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    // -1 is a challenge run and 0 no run; the game's own eight levels hold 1 to 8.
+    EXPECT_GE(*codes.begin(), 1);
+    const std::set<int> own = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_TRUE(std::includes(codes.begin(), codes.end(), own.begin(), own.end()));
+}
+
+// The carousel's cards and the achievements pages' places are the descriptors' to claim: each
+// claimed by one level at most, within the carousel (its last card is the coming-soon card)
+// and the two pages, and a tile pays some skin's fragments.
+TEST(Content, EveryCardAndTileSlotIsClaimedOnce) {
+    std::set<int> cards;
+    std::set<std::pair<int, double>> tiles;
+    for (const play::Level* l : play::levels()) {
+        if (l->card.index >= 0) {
+            EXPECT_LT(l->card.index, menus::coming_soon_card) << l->key;
+            EXPECT_TRUE(cards.insert(l->card.index).second) << l->key << ": card taken";
+        }
+        EXPECT_LT(l->card.opens, menus::card_count) << l->key;
+        if (l->tile.page < 0) continue;
+        EXPECT_TRUE(l->tile.page == 1 || l->tile.page == 2) << l->key;
+        EXPECT_NE(l->tile.fragments, nullptr) << l->key;
+        EXPECT_TRUE(tiles.insert({l->tile.page, l->tile.y}).second) << l->key << ": tile taken";
+    }
 }
 
 // --- playing every built room ---

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/sprite.h"
 #include "play/crystal.h"
 #include "play/death.h"
+#include "play/level.h"
 #include "play/road.h"
 #include "play/skins.h"
 #include "play/transitions.h"
@@ -141,19 +146,12 @@ TEST(Crystal, DeathInAChallengeRunResetsTheDarkProgressAndSaves) {
 }
 
 TEST(Restart, FromTheStartGoesToTheLevelsFirstRoomAndClearsTheRun) {
-    const std::pair<double, const char*> cases[] = {
-        {-1, "room_challenge"},
-        {1, "room_level_beginning_1"},
-        {2, "room_level_origin_1"},
-        {3, "room_level_neon_1"},
-        {4, "room_level_ball_1"},
-        {5, "room_level_memories_1"},
-        {6, "room_level_story_1"},
-        {7, "room_level_sky_1"},
-        {8, "room_level_starrysky_1"},
-        {0, "room_test"},
-        {9, "room_test"},
-    };
+    // Every level to its first room, as its descriptor says; a challenge to the challenge
+    // menu; no run, or a code no level has, to the test room.
+    std::vector<std::pair<double, std::string>> cases = {{-1, "room_challenge"}, {0, "room_test"}};
+    for (const play::Level* l : play::levels()) cases.emplace_back(l->code, l->first_room());
+    cases.emplace_back(play::levels().back()->code + 1, "room_test");
+    EXPECT_GE(cases.size(), 2u + 8u + 1u);
     for (auto [lech, room] : cases) {
         TestRoom t({{"lech", lech},
                     {"save", 3},

@@ -192,7 +192,7 @@ TEST(Looks, UnearnedAchievementsAreGreyedAndEarnedOnesInColour) {
     o.sets = {{"beginning", 1}, {"beginning_crown", 1}};
     sim::Sim s(o);
     s.run_until(2);
-    const engine::Entity* tile = test::first(s, "chengjiu_beginning");
+    const engine::Entity* tile = test::achievement_tile(s, "beginning");
     ASSERT_NE(tile, nullptr);
     std::vector<int> frames;
     for (const auto& c : s.world().draw_list().commands)

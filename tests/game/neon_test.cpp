@@ -325,7 +325,7 @@ TEST_F(Neon, TheEndMarkerWaitsForTheKeyThatTakesTheLockAndItsCompanion) {
     run_to(2990);
     place_crystal(1100, 70);
     s->run_until(s->frame_number() + 3);
-    EXPECT_EQ(state::g().neon, 0) << "the lock still stands";
+    EXPECT_EQ(*state::g().find("neon"), 0) << "the lock still stands";
     EXPECT_EQ(count("button_end_neon"), 1);
 
     place_crystal(150, 690);
@@ -336,8 +336,8 @@ TEST_F(Neon, TheEndMarkerWaitsForTheKeyThatTakesTheLockAndItsCompanion) {
 
     place_crystal(1100, 70);
     s->run_until(s->frame_number() + 3);
-    EXPECT_EQ(state::g().neon, 1);
-    EXPECT_EQ(state::g().neon_crown, 1);
+    EXPECT_EQ(*state::g().find("neon"), 1);
+    EXPECT_EQ(*state::g().find("neon_crown"), 1);
     EXPECT_EQ(count("button_end_neon"), 0);
 }
 

@@ -108,7 +108,7 @@ TEST(Practice, NothingKillsItAndNothingIsTakenOrSaved) {
     EXPECT_EQ(test::count(*s, "game_diamond_beginning"), 1);
     EXPECT_EQ(test::count(*s, "gameover"), 0);
     EXPECT_EQ(state::g().death, 0);
-    EXPECT_EQ(state::g().beginning_diamond, 0);
+    EXPECT_EQ(*state::g().find("beginning_diamond"), 0);
     EXPECT_FALSE(std::filesystem::exists(dir.file())) << "practice writes nothing";
 }
 

@@ -34,7 +34,11 @@ struct Route {
     std::vector<Expectation> expectations;
 };
 
-const fs::path routes_dir = fs::path(CRYSTAL_TEST_DIR) / "routes";
+// The game's routes; a test program of its own content names another folder.
+#ifndef CRYSTAL_ROUTES_DIR
+#define CRYSTAL_ROUTES_DIR CRYSTAL_TEST_DIR "/routes"
+#endif
+const fs::path routes_dir = CRYSTAL_ROUTES_DIR;
 
 std::vector<std::string> route_names() {
     std::vector<std::string> names;

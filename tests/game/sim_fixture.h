@@ -7,12 +7,14 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "app/sim/runner.h"
 #include "engine/error.h"
 #include "engine/world.h"
+#include "menus/achievements.h"
 #include "platform/headless/headless_platform.h"
 #include "play/crystal.h"
 #include "state/game_state.h"
@@ -48,6 +50,13 @@ inline const engine::KindInfo& kind(const char* name) {
 
 inline engine::Entity* first(sim::Sim& s, const char* kind_name) {
     return s.world().first(kind(kind_name));
+}
+
+// The achievements page's tile of the level `key`; null when the page shown has none.
+inline menus::chengjiu_tile* achievement_tile(sim::Sim& s, std::string_view key) {
+    for (menus::chengjiu_tile* t : s.world().each<menus::chengjiu_tile>())
+        if (t->level && t->level->key == key) return t;
+    return nullptr;
 }
 
 inline int count(sim::Sim& s, const char* kind_name) {

@@ -251,7 +251,7 @@ TEST_F(Sky, TheDiamondComesOnEveryVisitUntilTakenAndNeverAfter) {
     put(510, 610);
     frames(1);
     EXPECT_EQ(g().diamond_get, 1);
-    EXPECT_EQ(g().sky_diamond, 1);
+    EXPECT_EQ(*g().find("sky_diamond"), 1);
     put(640, 150);
     build(0, 0);
     build(1, 0);
@@ -452,7 +452,7 @@ TEST_F(Sky, StartingInALevelRoomStartsARunOfThatLevel) {
     EXPECT_EQ(g().diamond_get, 0);
     EXPECT_EQ(g().fuhuo, 0);
     EXPECT_EQ(g().save, 0);
-    EXPECT_EQ(g().sky, 1) << "the progress file was read";
+    EXPECT_EQ(*g().find("sky"), 1) << "the progress file was read";
     EXPECT_THROW(app::start_game_in_room(w(), "room_no_such"), std::invalid_argument);
 }
 

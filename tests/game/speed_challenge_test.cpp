@@ -287,7 +287,7 @@ TEST_F(Maze, TheDiamondOfScreenFiveCountsForTheLevelAndADeathSavesIt) {
     ASSERT_NE(diamond, nullptr);
     put_crystal(diamond->x, diamond->y);
     s->frame();
-    EXPECT_EQ(state::g().starrysky_diamond, 1);
+    EXPECT_EQ(*state::g().find("starrysky_diamond"), 1);
     EXPECT_EQ(state::g().diamond_get, 1);
     EXPECT_EQ(test::count(*s, "game_diamond_starrysky"), 0);
     play::kill_crystal(w());
@@ -332,7 +332,7 @@ TEST_F(SpeedCourse, TheLastLadderBringsOutTheEndTheFrameAfterItsThirdSwitch) {
     EXPECT_EQ(test::count(*s, "challenge_finish_speed"), 3);
     auto* award = test::first(*s, "challenge_button_speed");
     EXPECT_EQ(award->sprite()->name, "spr_challenge_button_awards");
-    EXPECT_EQ(state::g().steaks_origin, 0);
+    EXPECT_EQ(*state::g().find("steaks_origin"), 0);
 
     // The speed award: five fragments, and the chain starts over.
     const auto& gs = state::g();

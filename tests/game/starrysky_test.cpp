@@ -456,7 +456,7 @@ TEST_F(Starrysky, EnteringByTheFirstRoomStartsARunThatRestartsInTheApproach) {
     EXPECT_EQ(g().lech, 8);
     EXPECT_EQ(g().diamond_get, 0);
     EXPECT_EQ(g().fuhuo, 0);
-    EXPECT_EQ(g().starrysky, 1) << "the progress file was read";
+    EXPECT_EQ(*g().find("starrysky"), 1) << "the progress file was read";
     // into the maze, onto screen 2, and off its road
     w().goto_next_room();
     frames(4);

@@ -28,13 +28,13 @@ using namespace progress_test;
 GameState numbered_state() {
     GameState gs;
     double v = 0;
-    for (const SavedKey& k : state::saved_keys()) gs.*k.member = ++v;
+    for (const SavedKey& k : state::saved_keys()) gs[k.value] = ++v;
     return gs;
 }
 
 void expect_values(const GameState& got, const GameState& want) {
     for (const SavedKey& k : state::saved_keys()) {
-        EXPECT_EQ(got.*k.member, want.*k.member) << "[" << k.section << "] " << k.key;
+        EXPECT_EQ(got[k.value], want[k.value]) << "[" << k.section << "] " << k.key;
     }
 }
 
@@ -92,9 +92,9 @@ TEST_F(ProgressStoreTest, UnreadableFileIsNeverWrittenOver) {
             store.Load(gs);
             int faults = 0;
             for (const SavedKey& k : state::saved_keys()) {
-                if (gs.*k.member != k.missing) faults |= 1;
+                if (gs[k.value] != k.missing) faults |= 1;
             }
-            gs.neon_crown = 1;
+            *gs.find("neon_crown") = 1;
             gs.death = 40;
             if (store.Save(gs)) faults |= 2;
             if (store.death_save(gs)) faults |= 4;
@@ -169,7 +169,7 @@ TEST_F(ProgressStoreTest, StrayBytesSpoilOnlyTheirOwnLine) {
         EXPECT_EQ(lines_of(err).size(), c.lossy ? 1u : 0u) << err;
 
         GameState gs = load();
-        gs.story_crown = 1;
+        *gs.find("story_crown") = 1;
         ProgressStore store(dir_.string());
         ASSERT_TRUE(store.Save(gs));
         expect_values(load(), gs);
@@ -184,13 +184,14 @@ TEST_F(ProgressStoreTest, StrayBytesSpoilOnlyTheirOwnLine) {
 TEST_F(ProgressStoreTest, BadByteInASavedLineCostsOnlyThatValue) {
     GameState progress = numbered_state();
     std::string bytes = file_of(progress);
-    const std::string line = "neon = " + std::to_string(static_cast<int>(progress.neon)) + "\n";
+    const std::string line =
+        "neon = " + std::to_string(static_cast<int>(*progress.find("neon"))) + "\n";
     bytes.replace(bytes.find(line), line.size(), "neon = 1\xff\n");
     write(bytes);
     testing::internal::CaptureStderr();
     GameState gs = load();
     EXPECT_EQ(lines_of(testing::internal::GetCapturedStderr()).size(), 1u);
-    progress.neon = 0;
+    *progress.find("neon") = 0;
     expect_values(gs, progress);
 
     // The replaced value stays beside the new file, even for a save of the death count only.
@@ -202,7 +203,7 @@ TEST_F(ProgressStoreTest, BadByteInASavedLineCostsOnlyThatValue) {
 TEST_F(ProgressStoreTest, UnreadableValueIsKeptBesideTheFileBeforeItIsReplaced) {
     write("[level]\norigin = 1.0\n[death]\ndeath = 3\n");
     GameState gs = load();
-    EXPECT_EQ(gs.origin, 0);
+    EXPECT_EQ(*gs.find("origin"), 0);
     ASSERT_TRUE(ProgressStore(dir_.string()).Save(gs));
     EXPECT_EQ(read_from(backup_file()), "[level]\norigin = 1.0\n[death]\ndeath = 3\n");
 
@@ -217,7 +218,7 @@ TEST_F(ProgressStoreTest, NoBackupMeansNoReplacing) {
     write(bytes);
     fs::create_directory(backup_file());
     GameState gs = load();
-    gs.neon_crown = 1;
+    *gs.find("neon_crown") = 1;
     ProgressStore store(dir_.string());
     testing::internal::CaptureStderr();
     EXPECT_FALSE(store.Save(gs));

@@ -21,17 +21,10 @@ using state::GameState;
 using state::ProgressStore;
 using state::SavedKey;
 
-inline std::string_view name_of(double GameState::*member) {
-    for (const auto& f : state::game_state_fields()) {
-        if (f.member == member) return f.name;
-    }
-    return {};
-}
-
 // A state whose saved values are all far from their defaults, to see Load replace them.
 inline GameState saved_values_set_to(double v) {
     GameState gs;
-    for (const SavedKey& k : state::saved_keys()) gs.*k.member = v;
+    for (const SavedKey& k : state::saved_keys()) gs[k.value] = v;
     return gs;
 }
 
@@ -89,8 +82,8 @@ inline std::string file_of(const GameState& gs) {
             out += "[" + std::string(k.section) + "]\n";
             section = k.section;
         }
-        out += std::string(k.key) + " = " + std::to_string(static_cast<long long>(gs.*k.member)) +
-               "\n";
+        out +=
+            std::string(k.key) + " = " + std::to_string(static_cast<long long>(gs[k.value])) + "\n";
     }
     return out + "\n";
 }

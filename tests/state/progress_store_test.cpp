@@ -27,7 +27,7 @@ using namespace progress_test;
 TEST_F(ProgressStoreTest, EverySavedValueComesBack) {
     GameState saved;
     double v = -5;
-    for (const SavedKey& k : state::saved_keys()) saved.*k.member = (v += 3);
+    for (const SavedKey& k : state::saved_keys()) saved[k.value] = (v += 3);
     saved.death = 2147483647;
     ProgressStore store(dir_.string());
     ASSERT_TRUE(store.Save(saved));
@@ -39,7 +39,7 @@ TEST_F(ProgressStoreTest, EverySavedValueComesBack) {
     store.Load(back);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     for (const SavedKey& k : state::saved_keys()) {
-        EXPECT_EQ(back.*k.member, saved.*k.member) << k.section << " " << k.key;
+        EXPECT_EQ(back[k.value], saved[k.value]) << k.section << " " << k.key;
     }
     // Values outside the file are not Load's business.
     EXPECT_EQ(back.mobile, 0);
@@ -49,13 +49,13 @@ TEST_F(ProgressStoreTest, EverySavedValueComesBack) {
 TEST_F(ProgressStoreTest, ProgramStoreSavesAndLoadsTheGameState) {
     state::reset();
     state::set_save_dir((dir_ / "nested" / "saves").string());
-    state::g().neon_crown = 1;
+    *state::g().find("neon_crown") = 1;
     state::g().steaks_xianbei = 12;
     state::Save();
     state::reset();
     state::g().steaks_xianbei = 3;
     state::Load();
-    EXPECT_EQ(state::g().neon_crown, 1);
+    EXPECT_EQ(*state::g().find("neon_crown"), 1);
     EXPECT_EQ(state::g().steaks_xianbei, 12);
 
     // Without a directory nothing touches disk and Load keeps what memory holds.
@@ -84,11 +84,11 @@ TEST_F(ProgressStoreTest, FileListsAllKeysInTableOrderAsWholeNumbers) {
             expected.push_back("[" + std::string(k.section) + "]");
             section = k.section;
         }
-        std::string value = k.member == &GameState::death         ? "3"
-                            : k.member == &GameState::steaks_star ? "-3"
-                            : k.member == &GameState::cl_speed    ? "2147483647"
-                            : k.missing == 1                      ? "1"
-                                                                  : "0";
+        std::string value = k.name == "death"         ? "3"
+                            : k.name == "steaks_star" ? "-3"
+                            : k.name == "cl_speed"    ? "2147483647"
+                            : k.missing == 1          ? "1"
+                                                      : "0";
         expected.push_back(std::string(k.key) + " = " + value);
     }
     expected.push_back("");
@@ -100,8 +100,8 @@ TEST_F(ProgressStoreTest, MissingFileGivesSoundOnAndEverythingElseZero) {
     GameState gs = load();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     for (const SavedKey& k : state::saved_keys()) {
-        double expected = name_of(k.member) == "music" || name_of(k.member) == "sounds" ? 1 : 0;
-        EXPECT_EQ(gs.*k.member, expected) << k.key;
+        double expected = k.name == "music" || k.name == "sounds" ? 1 : 0;
+        EXPECT_EQ(gs[k.value], expected) << k.key;
     }
 }
 
@@ -111,7 +111,7 @@ TEST_F(ProgressStoreTest, FileWithOnlyDeathKeepsTheCount) {
     GameState gs = load();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     for (const SavedKey& k : state::saved_keys()) {
-        EXPECT_EQ(gs.*k.member, k.member == &GameState::death ? 5 : k.missing) << k.key;
+        EXPECT_EQ(gs[k.value], k.name == "death" ? 5 : k.missing) << k.key;
     }
 }
 
@@ -168,7 +168,7 @@ TEST_F(ProgressStoreTest, ValuesThatAreNotWholeInt32NumbersReadAsDefaults) {
 TEST_F(ProgressStoreTest, SaveKeepsKeysAndSectionsItDoesNotKnow) {
     write("[level]\norigin = 1\nfuture_level = 9\n[extra]\nthing = some text\n[death]\ndeath=2\n");
     GameState gs = load();
-    gs.origin = 0;  // a save replaces known keys with memory
+    *gs.find("origin") = 0;  // a save replaces known keys with memory
     ASSERT_TRUE(ProgressStore(dir_.string()).Save(gs));
 
     const auto lines = lines_of(read());
@@ -189,15 +189,15 @@ TEST_F(ProgressStoreTest, DeathSaveLeavesOtherValuesAsTheFileHasThem) {
     GameState gs;
     ASSERT_TRUE(store.Save(gs));
 
-    gs.neon_diamond = 1;  // picked up in this run
+    *gs.find("neon_diamond") = 1;  // picked up in this run
     gs.death = 3;
     ASSERT_TRUE(store.death_save(gs));
     GameState on_disk = load();
     EXPECT_EQ(on_disk.death, 3);
-    EXPECT_EQ(on_disk.neon_diamond, 0);
+    EXPECT_EQ(*on_disk.find("neon_diamond"), 0);
 
     ASSERT_TRUE(store.Save(gs));
-    EXPECT_EQ(load().neon_diamond, 1);
+    EXPECT_EQ(*load().find("neon_diamond"), 1);
 }
 
 TEST_F(ProgressStoreTest, DeathSaveWritesNothingButTheCount) {
@@ -224,7 +224,7 @@ TEST_F(ProgressStoreTest, UnwritableSaveDirectoryKeepsTheGameGoing) {
         SCOPED_TRACE(bad.string());
         ProgressStore store(bad.string());
         GameState gs;
-        gs.neon = 1;
+        *gs.find("neon") = 1;
         gs.death = 4;
         const GameState before = gs;
         testing::internal::CaptureStderr();
@@ -236,8 +236,8 @@ TEST_F(ProgressStoreTest, UnwritableSaveDirectoryKeepsTheGameGoing) {
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(lines_of(err).size(), 1u) << err;
         EXPECT_NE(err.find("memory"), std::string::npos) << err;
-        for (const auto& f : state::game_state_fields()) {
-            EXPECT_EQ(gs.*f.member, before.*f.member) << f.name;
+        for (const auto& v : state::named_values()) {
+            EXPECT_EQ(gs[v.value], before[v.value]) << v.name;
         }
         EXPECT_FALSE(fs::exists(bad / "fx_fending.dll.tmp"));
     }
@@ -253,12 +253,12 @@ bool half_then_disk_full(int fd, const char* data, std::size_t size) {
 
 TEST_F(ProgressStoreTest, FailedWriteLeavesTheOldFileWhole) {
     GameState gs;
-    gs.ball = 1;
+    *gs.find("ball") = 1;
     ASSERT_TRUE(ProgressStore(dir_.string()).Save(gs));
     const std::string old_file = read();
 
     ProgressStore failing(dir_.string(), half_then_disk_full);
-    gs.sky = 1;
+    *gs.find("sky") = 1;
     gs.death = 10;
     testing::internal::CaptureStderr();
     EXPECT_FALSE(failing.Save(gs));
@@ -277,12 +277,12 @@ bool half_then_killed(int fd, const char* data, std::size_t size) {
 
 TEST_F(ProgressStoreTest, ProcessKilledMidWriteLeavesTheOldFileWhole) {
     GameState gs;
-    gs.story = 1;
+    *gs.find("story") = 1;
     gs.death = 1;
     ASSERT_TRUE(ProgressStore(dir_.string()).Save(gs));
     const std::string old_file = read();
 
-    gs.story_crown = 1;
+    *gs.find("story_crown") = 1;
     gs.death = 2;
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -297,13 +297,13 @@ TEST_F(ProgressStoreTest, ProcessKilledMidWriteLeavesTheOldFileWhole) {
 
     EXPECT_EQ(read(), old_file);
     GameState back = load();
-    EXPECT_EQ(back.story_crown, 0);
+    EXPECT_EQ(*back.find("story_crown"), 0);
     EXPECT_EQ(back.death, 1);
 
     // The leftover temporary file is simply replaced by the next write.
     ASSERT_TRUE(ProgressStore(dir_.string()).Save(gs));
     EXPECT_FALSE(fs::exists(temp_file()));
-    EXPECT_EQ(load().story_crown, 1);
+    EXPECT_EQ(*load().find("story_crown"), 1);
 }
 
 TEST_F(ProgressStoreTest, OrdinaryIniReaderReadsTheFile) {
@@ -311,10 +311,10 @@ TEST_F(ProgressStoreTest, OrdinaryIniReaderReadsTheFile) {
     // Mixed case and foreign keys must not turn into duplicates.
     write("[Level]\nOrigin=1\nlater = 2\n[Extra]\nk = v\n[death]\nDEATH = 3\n");
     GameState gs = load();
-    EXPECT_EQ(gs.origin, 1);
+    EXPECT_EQ(*gs.find("origin"), 1);
     EXPECT_EQ(gs.death, 3);
     double v = 0;
-    for (const SavedKey& k : state::saved_keys()) gs.*k.member = v++;
+    for (const SavedKey& k : state::saved_keys()) gs[k.value] = v++;
     ASSERT_TRUE(ProgressStore(dir_.string()).Save(gs));
     ASSERT_EQ(read().substr(0, 7), "[level]");
 
@@ -335,7 +335,7 @@ TEST_F(ProgressStoreTest, OrdinaryIniReaderReadsTheFile) {
     std::vector<std::string> expected;
     for (const SavedKey& k : state::saved_keys()) {
         expected.push_back(std::string(k.section) + " " + std::string(k.key) + " " +
-                           std::to_string(static_cast<int>(gs.*k.member)));
+                           std::to_string(static_cast<int>(gs[k.value])));
         if (k.section == "level" && k.key == "starrysky") expected.push_back("level later 2");
     }
     expected.push_back("Extra k v");
@@ -393,7 +393,7 @@ TEST(ProgressFileFormat, NineSectionsSixtyNineKeysWithTheirDefaults) {
         SCOPED_TRACE(i);
         EXPECT_EQ(table[i].section, expected[i].section);
         EXPECT_EQ(table[i].key, expected[i].key);
-        EXPECT_EQ(name_of(table[i].member), expected[i].value);
+        EXPECT_EQ(table[i].name, expected[i].value);
         EXPECT_EQ(table[i].missing, expected[i].missing);
         sections.insert(table[i].section);
     }

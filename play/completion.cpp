@@ -2,6 +2,7 @@
 
 #include "engine/draw.h"
 #include "play/crystal.h"
+#include "play/results_times.h"
 #include "state/audio.h"
 #include "state/progress_store.h"
 
@@ -127,10 +128,12 @@ struct tongguan : engine::Entity {
         visible = true;
         clickable = 1;
         for (auto* layer : world().each<tongguan_bgd>()) layer->depth = layer_depth_over_badges;
+        place_replay_button(world(), x + 180, y + 120);
     }
     void on_left_press() override {
         if (clickable != 1) return;
         engine::World& w = world();
+        if (replay_button_pressed(w)) return;
         w.goto_room("room_choose_choose");
         state::stop_audio(w);
         state::play_music(w, "m_titleroom", true);
@@ -169,7 +172,8 @@ struct tongguan : engine::Entity {
         }
         if (g().easy == 1)
             d.text("简单模式", x + 170, y - 118, {22, dim, alpha, Align::centre, Align::centre});
-        d.text("点击任意位置返回主菜单", x, y + 128,
+        draw_run_times(d, x, y + 120, alpha);
+        d.text("点击任意位置返回主菜单", x, y + 164,
                {22, dim, alpha, Align::centre, Align::centre});
     }
     void describe(engine::Fields& f) override { f.add("clickable", clickable); }

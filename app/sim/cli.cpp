@@ -65,6 +65,13 @@ Shared lines: `#! include FILE [from MARK] [until MARK]` stands for the lines of
 relative to the including file) between its lines `#! mark MARK`, from its start and to its
 end where left out; includes nest, and a cycle is an error.
 
+A script may state its own start, as routes and recorded runs do: `#! room NAME`,
+`#! set NAME=VALUE`, `#! seed N` and `#! frames N` act as --room, --set, --seed and
+--frames where the command line does not give them (its --set values come after the
+script's), `#! random S0 S1 S2 S3` gives the random generator's state (16 hex digits each)
+and `#! held left` starts with the left button held. A replay the game recorded
+(replays/run-N.replay beside the progress file) thus plays with --input alone.
+
 Without --frames the run ends 30 frames after the last event; it fails with status 1 and
 `FILE:LINE: ...` on stderr when an anchor's room is not entered within 3600 frames.
 
@@ -168,7 +175,12 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                 if (in.peek() != std::ifstream::traits_type::eof()) ss << in.rdbuf();
                 text = ss.str();
             }
-            script = shifted(parse_script(text, o.input == "-" ? "script" : o.input), o.shift);
+            const std::string name = o.input == "-" ? "script" : o.input;
+            const auto lines = expand_includes(
+                text, name, [](const std::string& file) { return engine::read_file(file); });
+            take_script_start(lines, o,
+                              std::find(args.begin(), args.end(), "--seed") != args.end());
+            script = shifted(parse_script(lines), o.shift);
         }
     } catch (const OptionError& e) {
         err << "crystal-sim: " << e.what() << "\n";

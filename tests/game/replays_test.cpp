@@ -1,0 +1,305 @@
+// Runs recorded as they are played: a recording plays again headless to the same end, frame
+// by frame; the results panel shows the time and the best; the ghost retraces the best run;
+// the 回放 button shows the run and puts the game back; and the progress file is the same
+// with replays kept or not.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/game_setup.h"
+#include "engine/text.h"
+#include "play/runs.h"
+#include "state/replay_store.h"
+#include "tests/game/sim_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path routes_dir = fs::path(CRYSTAL_TEST_DIR) / "routes";
+
+// The options and script of a route or a replay file, read as crystal-sim reads them.
+std::pair<sim::Options, sim::Script> load(const fs::path& file, const std::string& save_dir,
+                                          bool record) {
+    const auto text = engine::read_file(file.string());
+    EXPECT_TRUE(text) << file;
+    const auto lines =
+        sim::expand_includes(text.value_or(""), file.string(),
+                             [](const std::string& name) { return engine::read_file(name); });
+    sim::Options o;
+    o.save_dir = save_dir;
+    o.record_replays = record;
+    sim::take_script_start(lines, o, false);
+    return {o, sim::parse_script(lines)};
+}
+
+// Plays the tutorial's route through to its results panel, and ends the run there (as the
+// program's end would), so that it is written.
+std::unique_ptr<sim::Sim> play_tutorial(const std::string& save_dir, bool record,
+                                        const std::function<void(sim::Sim&)>& each = {}) {
+    auto [o, script] = load(routes_dir / "beginning.route", save_dir, record);
+    o.frames = -1;
+    auto s = std::make_unique<sim::Sim>(o);
+    // Up to the panel, not the press that leaves it.
+    const int last = static_cast<int>(script.sections.size()) - 1;
+    std::erase_if(script.events,
+                  [&](const sim::Event& e) { return e.section == last && e.frame >= 600; });
+    s->set_script(std::move(script));
+    // The panel comes 250 frames after the end marker.
+    s->play(300, 3600, [&] {
+        if (each) each(*s);
+    });
+    return s;
+}
+
+const engine::Entity* panel(sim::Sim& s) {
+    return test::first(s, "tongguan");
+}
+
+std::vector<std::string> texts(sim::Sim& s) {
+    std::vector<std::string> out;
+    for (const auto& c : s.world().draw_list().commands)
+        if (auto* t = std::get_if<engine::TextDraw>(&c)) out.push_back(t->text);
+    return out;
+}
+
+bool shows(sim::Sim& s, const std::string& text) {
+    const auto all = texts(s);
+    return std::find(all.begin(), all.end(), text) != all.end();
+}
+
+// A second save folder inside a test's own.
+std::string folder_in(const test::SaveDir& dir, const char* name) {
+    const fs::path p = fs::path(dir.path) / name;
+    fs::create_directories(p);
+    return p.string();
+}
+
+std::string read(const std::string& file) {
+    return engine::read_file(file).value_or("");
+}
+
+sim::Event event(long frame, sim::Event::Type type, double x = 0, double y = 0) {
+    sim::Event e;
+    e.frame = frame;
+    e.type = type;
+    e.x = x;
+    e.y = y;
+    return e;
+}
+
+struct ReplaysTest : ::testing::Test {
+    void SetUp() override { engine::take_content_faults(); }
+    void TearDown() override {
+        EXPECT_EQ(engine::take_content_faults(), std::vector<std::string>{});
+    }
+};
+
+TEST_F(ReplaysTest, ARecordedRunPlaysAgainHeadlessToTheSameEndFrameByFrame) {
+    test::SaveDir dir;
+    auto s = play_tutorial(dir.path, true);
+    ASSERT_NE(panel(*s), nullptr);
+    play::runs().finish(s->world());
+    const fs::path file = fs::path(dir.path) / "replays" / "run-1.replay";
+    ASSERT_TRUE(fs::exists(file));
+    std::string why;
+    const auto recorded = state::read_replay_file(file, &why);
+    ASSERT_TRUE(recorded) << why;
+    EXPECT_EQ(recorded->run, "beginning");
+    EXPECT_EQ(recorded->outcome, "completed");
+    EXPECT_EQ(recorded->frames, s->frame_number());
+    EXPECT_EQ(recorded->content, app::content_hash());
+    const state::GameState at_end = state::g();
+
+    // The file alone is the whole start: nothing of the first save folder is read.
+    auto [o, script] = load(file, folder_in(dir, "elsewhere"), false);
+    EXPECT_EQ(o.room, "room_level_beginning_1");
+    EXPECT_EQ(o.frames, recorded->frames);
+    sim::Sim again(o);
+    again.set_script(std::move(script));
+    long mismatches = 0;
+    while (again.frame_number() < o.frames) {
+        again.frame();
+        const long f = again.frame_number() - 1;
+        const auto* c = again.world().first(test::kind("game_crystal"));
+        const auto want = recorded->crystal_at(f);
+        const bool same = (c && c->visible) == want.has_value() &&
+                          (!want || (c->x == want->first && c->y == want->second));
+        if (!same && mismatches++ < 5)
+            ADD_FAILURE() << "frame " << f << ": crystal "
+                          << (c ? std::to_string(c->x) + "," + std::to_string(c->y) : "none")
+                          << ", recorded "
+                          << (want
+                                  ? std::to_string(want->first) + "," + std::to_string(want->second)
+                                  : "none");
+        EXPECT_EQ(again.world().room().name, recorded->room_at(f)) << f;
+    }
+    EXPECT_EQ(mismatches, 0);
+    ASSERT_NE(panel(again), nullptr);
+    for (const auto& field : state::game_state_fields())
+        EXPECT_EQ(state::g().*(field.member), at_end.*(field.member)) << field.name;
+
+    // And crystal-sim plays it from the command line to the same room.
+    std::ostringstream out, err;
+    EXPECT_EQ(
+        sim::run_cli({"--input", file.string(), "--save-dir", folder_in(dir, "third")}, out, err),
+        0)
+        << err.str();
+    EXPECT_NE(out.str().find("\"frame\":" + std::to_string(recorded->frames - 1)),
+              std::string::npos);
+    EXPECT_NE(out.str().find("\"room\":\"room_level_beginning_5\""), std::string::npos)
+        << out.str().substr(0, 200);
+}
+
+TEST_F(ReplaysTest, TheProgressFileIsTheSameWithReplaysKeptOrNot) {
+    test::SaveDir dir;
+    const std::string with = folder_in(dir, "with"), without = folder_in(dir, "without");
+    {
+        auto s = play_tutorial(with, true);
+        play::runs().finish(s->world());
+    }
+    {
+        auto s = play_tutorial(without, false);
+        play::runs().finish(s->world());
+    }
+    EXPECT_FALSE(read(with + "/fx_fending.dll").empty());
+    EXPECT_EQ(read(with + "/fx_fending.dll"), read(without + "/fx_fending.dll"));
+    EXPECT_TRUE(fs::exists(fs::path(with) / "replays" / "best-beginning.replay"));
+    EXPECT_FALSE(fs::exists(fs::path(without) / "replays"));
+}
+
+TEST_F(ReplaysTest, TheResultsPanelShowsTheTimeAndTheBestAndTheGhostRetracesIt) {
+    test::SaveDir dir;
+    long first_time = 0;
+    {
+        auto s = play_tutorial(dir.path, true);
+        auto t = play::runs().completed_times();
+        ASSERT_TRUE(t);
+        first_time = t->time;
+        EXPECT_FALSE(t->best);
+        EXPECT_TRUE(shows(*s, "用时 " + state::format_run_time(first_time, 30)));
+        EXPECT_TRUE(shows(*s, "新纪录！"));
+        EXPECT_TRUE(shows(*s, "回放"));
+        EXPECT_EQ(test::count(*s, "game_ghost"), 0);  // no best yet
+        play::runs().finish(s->world());
+    }
+    const auto best =
+        state::read_replay_file(fs::path(dir.path) / "replays" / "best-beginning.replay", nullptr);
+    ASSERT_TRUE(best);
+    EXPECT_EQ(best->time, first_time);
+
+    // The same run again: the ghost is drawn where the best run's crystal stood, frame by
+    // frame and under the crystal; the panel then shows the best beside the time.
+    long ghost_frames = 0, wrong = 0;
+    auto s = play_tutorial(dir.path, true, [&](sim::Sim& s) {
+        const long f = s.frame_number() - 1;
+        const auto want = best->crystal_at(f);
+        if (!want || best->room_at(f) != s.world().room().name) return;
+        const auto& cmds = s.world().draw_list().commands;
+        int ghost_at = -1, crystal_at = -1;
+        for (std::size_t i = 0; i < cmds.size(); ++i) {
+            auto* d = std::get_if<engine::SpriteDraw>(&cmds[i]);
+            if (!d || !d->sprite) continue;
+            if (d->sprite == s.world().sprite("spr_game_crystal")) {
+                if (d->alpha < 0.5 && ghost_at < 0) {
+                    ghost_at = static_cast<int>(i);
+                    if (d->x != want->first || d->y != want->second) ++wrong;
+                } else if (d->alpha >= 0.5) {
+                    crystal_at = static_cast<int>(i);
+                }
+            }
+        }
+        if (ghost_at >= 0) ++ghost_frames;
+        if (ghost_at >= 0 && crystal_at >= 0 && crystal_at < ghost_at) ++wrong;
+    });
+    EXPECT_GT(ghost_frames, first_time / 2);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_TRUE(shows(*s, "最佳 " + state::format_run_time(first_time, 30)));
+
+    // Turned off in the settings, it is gone from the next room on.
+    state::replay_store().set_ghost(false);
+    s->world().goto_room("room_level_beginning_1");
+    s->run_until(s->frame_number() + 3);
+    EXPECT_EQ(test::count(*s, "game_ghost"), 0);
+}
+
+TEST_F(ReplaysTest, TheReplayButtonShowsTheRunThenTheMainMenuWithTheGameAsItWas) {
+    test::SaveDir dir;
+    auto s = play_tutorial(dir.path, true);
+    const engine::Entity* p = panel(*s);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(test::field(*const_cast<engine::Entity*>(p), "clickable"), 1);
+    const state::GameState before = state::g();
+    const std::string progress = dir.read();
+    sim::Script press;
+    const long now = s->frame_number();
+    press.events = {event(now, sim::Event::Type::move, 820, 480),
+                    event(now + 1, sim::Event::Type::down), event(now + 2, sim::Event::Type::up)};
+    s->set_script(press);
+    s->run_until(now + 3);
+    ASSERT_TRUE(play::runs().watching());
+    ASSERT_TRUE(play::runs().last_run());
+    const long frames = play::runs().last_run()->frames;
+    EXPECT_EQ(s->world().room().name, "room_level_beginning_1");
+    // A press while watching is not the player's: the replay goes on.
+    s->set_script({});
+    s->run_until(s->frame_number() + frames - 5);
+    EXPECT_TRUE(play::runs().watching());
+    EXPECT_NE(panel(*s), nullptr);
+    EXPECT_FALSE(shows(*s, "回放"));  // the replay offers no replay of itself
+    s->run_until(s->frame_number() + 10);
+    EXPECT_FALSE(play::runs().watching());
+    EXPECT_EQ(s->world().room().name, "room_choose_choose");
+    EXPECT_EQ(dir.read(), progress);  // nothing of the replay was saved
+    for (const auto& field : state::game_state_fields()) {
+        // The menu's own, each frame; and the press point, which the 回放 press set.
+        if (field.name == "bgdc" || field.name == "press" || field.name == "x" || field.name == "y")
+            continue;
+        EXPECT_EQ(state::g().*(field.member), before.*(field.member)) << field.name;
+    }
+}
+
+TEST_F(ReplaysTest, AReplayOfOtherContentIsRefused) {
+    test::SaveDir dir;
+    auto s = play_tutorial(dir.path, false);
+    play::runs().finish(s->world());
+    ASSERT_TRUE(play::runs().last_run());
+    state::Replay r = *play::runs().last_run();
+    r.content = "0000000000000000";
+    const std::string why = play::runs().watch(s->world(), r, true);
+    EXPECT_NE(why.find("other content"), std::string::npos) << why;
+    EXPECT_FALSE(play::runs().watching());
+    r.content = play::runs().content();
+    r.rooms.push_back({r.frames - 1, "room_nowhere"});
+    EXPECT_NE(play::runs().watch(s->world(), r, true), "");
+}
+
+TEST_F(ReplaysTest, ADeathIsRecordedAsTheRunsEnd) {
+    test::SaveDir dir;
+    sim::Options o = test::options(dir, "room_level_beginning_1");
+    o.sets = {{"lech", 1}, {"skins_choose", 0}};
+    o.record_replays = true;
+    sim::Sim s(o);
+    sim::Script script;
+    // Normal mode on the skin picker, then straight off the road.
+    using T = sim::Event::Type;
+    script.events = {
+        event(3, T::move, 790, 622),  event(5, T::down),  event(6, T::up),
+        event(13, T::move, 600, 600), event(14, T::down), event(15, T::move, 100, 600)};
+    s.set_script(script);
+    s.run_until(120);
+    // Leaving for the main menu ends the run.
+    s.world().goto_room("room_choose_choose");
+    s.run_until(122);
+    ASSERT_TRUE(play::runs().last_run());
+    EXPECT_EQ(play::runs().last_run()->outcome, "death");
+    EXPECT_EQ(play::runs().last_run()->frames, 120);
+    EXPECT_EQ(play::runs().completed_times(), std::nullopt);
+    EXPECT_TRUE(fs::exists(fs::path(dir.path) / "replays" / "run-1.replay"));
+    EXPECT_FALSE(fs::exists(fs::path(dir.path) / "replays" / "best-beginning.replay"));
+}
+
+}  // namespace

@@ -161,15 +161,15 @@ void draw_card_text(engine::DrawList& d, double x, double y, double alpha, const
            {20, engine::Rgb{190, 214, 240}, alpha, engine::Align::start, engine::Align::centre});
 }
 
-// The player's best time of each course of the challenge, under the card's line.
+// The player's best time of each course of the challenge, in course order as the markers
+// stand, under the card's line.
 void draw_course_bests(engine::DrawList& d, double x, double y, double alpha,
                        std::string_view challenge) {
-    std::string line = "最佳";
+    std::string line = "最佳：";
     for (int course = 1; course <= 3; ++course) {
         const std::string run = std::string(challenge) + "_" + std::to_string(course);
         const state::Replay* best = state::replay_store().best(run);
-        line += course == 1 ? "：" : "　";
-        line += std::to_string(course) + " ";
+        if (course > 1) line += " / ";
         line += best ? state::format_run_time(best->time, best->fps) : "—";
     }
     d.text(line, x - 300, y + 58,

@@ -128,7 +128,7 @@ struct tongguan : engine::Entity {
         visible = true;
         clickable = 1;
         for (auto* layer : world().each<tongguan_bgd>()) layer->depth = layer_depth_over_badges;
-        place_replay_button(world(), x + 180, y + 120);
+        place_replay_button(world(), x + 180, y - 122);
     }
     void on_left_press() override {
         if (clickable != 1) return;
@@ -171,10 +171,10 @@ struct tongguan : engine::Entity {
             row_y += 56;
         }
         if (g().easy == 1)
-            d.text("简单模式", x + 170, y - 118, {22, dim, alpha, Align::centre, Align::centre});
-        draw_run_times(d, x, y + 120, alpha);
-        d.text("点击任意位置返回主菜单", x, y + 164,
-               {22, dim, alpha, Align::centre, Align::centre});
+            d.text("简单模式", x - 170, y - 118, {22, dim, alpha, Align::centre, Align::centre});
+        draw_run_times(d, x, y + 124, alpha);
+        d.text("点击任意位置返回主菜单", x, y + 154,
+               {19, dim, alpha, Align::centre, Align::centre});
     }
     void describe(engine::Fields& f) override { f.add("clickable", clickable); }
 };

@@ -12,7 +12,7 @@ namespace {
 
 // Under the crystal (-100) and its trails, over the road, its markers and the death pieces.
 constexpr double ghost_depth = -40;
-constexpr double ghost_alpha = 0.38;
+constexpr double ghost_alpha = 0.45;
 
 }  // namespace
 

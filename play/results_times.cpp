@@ -20,10 +20,10 @@ void draw_run_times(engine::DrawList& d, double x, double y, double alpha) {
     using engine::Align;
     const bool record = !t->best || t->time < *t->best;
     const std::string time = "用时 " + state::format_run_time(t->time, t->fps);
-    d.text(time, x - 170, y, {26, ink, alpha, Align::start, Align::centre});
+    d.text(time, x - 14, y, {24, ink, alpha, Align::end, Align::centre});
     const std::string best =
         record ? std::string("新纪录！") : "最佳 " + state::format_run_time(*t->best, t->fps);
-    d.text(best, x - 44, y, {22, record ? gold : secondary, alpha, Align::start, Align::centre});
+    d.text(best, x + 14, y, {24, record ? gold : secondary, alpha, Align::start, Align::centre});
 }
 
 // Shows the run just finished; only a panel that can be pressed offers it, and never while a

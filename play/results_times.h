@@ -7,7 +7,7 @@
 
 namespace play {
 
-// The run's time and the best before it, on one line from x - 170 at height y; nothing for a
+// The run's time and the best before it, on one line centred on x at height y; nothing for a
 // run that has no time.
 void draw_run_times(engine::DrawList& d, double x, double y, double alpha);
 

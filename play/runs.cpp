@@ -77,6 +77,8 @@ std::string Runs::content() const {
 
 void Runs::start(engine::World& w, const std::string& name, std::string_view room) {
     const auto of = run_of(room);
+    // A route states a seed, not a generator's state: a run played for one starts from seed 1.
+    if (!route_file_.empty()) w.random().reseed(1);
     Recording r;
     r.rooms = of->rooms;
     r.replay.content = content();
@@ -401,43 +403,65 @@ void Runs::write_route(const Replay& r) const {
             if (name == field.name && value != defaults.*(field.member))
                 out += "#! set " + name + "=" + state::exact_number(value) + "\n";
     out += "#! seed 1\n";
-    // Each room's frames count from its entry; the run ends at its end marker.
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < r.rooms.size(); ++i) {
-        const state::RoomVisit& v = r.rooms[i];
-        if (v.frame >= r.time) break;
-        const long until = i + 1 < r.rooms.size() ? r.rooms[i + 1].frame : r.frames;
-        out += "@ " + v.room + "\n";
-        for (; next < r.events.size() && r.events[next].frame < until &&
-               r.events[next].frame < r.time;
-             ++next) {
-            const ReplayEvent& e = r.events[next];
-            std::string line = std::to_string(e.frame - v.frame) + " ";
-            switch (e.type) {
-                case Type::move:
-                    line += "move " + state::exact_number(e.x) + " " + state::exact_number(e.y);
-                    break;
-                case Type::down:
-                    line += "down";
-                    break;
-                case Type::up:
-                    line += "up";
-                    break;
-                case Type::rdown:
-                    line += "rdown";
-                    break;
-                case Type::holdkey: {
-                    static const char* names[] = {"left", "right", "up",
-                                                  "down", "enter", "backspace"};
-                    line += std::string("holdkey ") + names[engine::Input::index(e.key)] + " " +
-                            std::to_string(e.n);
-                    break;
-                }
-                case Type::answer:
-                    line += e.yes ? "answer yes" : "answer no";
-                    break;
+    // Each room's frames count from its entry; the run ends at its end marker. The route
+    // tests shift every event 3 frames either way, so none may stand in a room's first 3
+    // frames: pointer moves there with the button up only place the pointer, and go to frame 3.
+    auto event_text = [](const ReplayEvent& e) -> std::string {
+        switch (e.type) {
+            case Type::move:
+                return "move " + state::exact_number(e.x) + " " + state::exact_number(e.y);
+            case Type::down:
+                return "down";
+            case Type::up:
+                return "up";
+            case Type::rdown:
+                return "rdown";
+            case Type::holdkey: {
+                static const char* names[] = {"left", "right", "up", "down", "enter", "backspace"};
+                return std::string("holdkey ") + names[engine::Input::index(e.key)] + " " +
+                       std::to_string(e.n);
             }
-            out += line + "\n";
+            case Type::answer:
+                return e.yes ? "answer yes" : "answer no";
+        }
+        return {};
+    };
+    const long end_frame = r.time;
+    std::size_t rooms = 0;
+    while (rooms < r.rooms.size() && r.rooms[rooms].frame < end_frame) ++rooms;
+    // Events by section, each at its frame from the section's start. What the player did in a
+    // room's first 3 frames stays with the room before (a drag that carried the crystal
+    // through the way out, say), as a hand-written glide would.
+    std::vector<std::vector<std::pair<long, const ReplayEvent*>>> sections(rooms);
+    std::size_t section = 0;
+    for (const ReplayEvent& e : r.events) {
+        if (e.frame >= end_frame || rooms == 0) break;
+        while (section + 1 < rooms && r.rooms[section + 1].frame <= e.frame) ++section;
+        std::size_t to = section;
+        if (to > 0 && e.frame - r.rooms[to].frame < 3) --to;
+        sections[to].emplace_back(e.frame - r.rooms[to].frame, &e);
+    }
+    // The first room's first frames: pointer moves with the button up only place the pointer.
+    auto& first = sections.empty() ? sections.emplace_back() : sections.front();
+    const ReplayEvent* placed = nullptr;
+    bool only_moves = !r.left_held;
+    for (auto& [at, e] : first)
+        if (at < 3) only_moves = only_moves && e->type == Type::move;
+    if (only_moves)
+        std::erase_if(first, [&](const std::pair<long, const ReplayEvent*>& p) {
+            if (p.first >= 3) return false;
+            placed = p.second;
+            return true;
+        });
+    if (placed &&
+        (first.empty() || first.front().first != 3 || first.front().second->type != Type::move))
+        first.insert(first.begin(), {3, placed});
+    int early = 0;  // events left in a room's first 3 frames
+    for (std::size_t i = 0; i < rooms; ++i) {
+        out += "@ " + r.rooms[i].room + "\n";
+        for (auto& [at, e] : sections[i]) {
+            if (at < 3 && e->type != Type::answer) ++early;
+            out += std::to_string(at) + " " + event_text(*e) + "\n";
         }
     }
     const bool course = run_of(r.room) && run_of(r.room)->course;
@@ -448,6 +472,12 @@ void Runs::write_route(const Replay& r) const {
     const std::string why = state::write_file_atomically(route_file_, out);
     if (why.empty())
         std::fprintf(stderr, "crystal: --record-route: %s written\n", route_file_.c_str());
+    if (why.empty() && early > 0)
+        std::fprintf(stderr,
+                     "crystal: --record-route: %d event(s) fall in a room's first 3 frames, "
+                     "which the route tests' shifted runs refuse (let go of the button before "
+                     "a room changes)\n",
+                     early);
     else
         std::fprintf(stderr, "crystal: --record-route: %s: %s\n", route_file_.c_str(), why.c_str());
 }

@@ -19,7 +19,7 @@ const char* help_text() {
 
 usage: crystal-sim [--save-dir DIR] [--room NAME] [--set NAME=VALUE]... [--seed N]
                    [--input FILE|-] [--shift N] [--frames N] [--dump-at F]...
-                   [--entities KIND]...
+                   [--entities KIND]... [--keep-replays]
                    [--screenshot F:FILE.png]...
 
   --save-dir DIR      progress file folder (default: a new temporary folder); read and
@@ -38,6 +38,8 @@ usage: crystal-sim [--save-dir DIR] [--room NAME] [--set NAME=VALUE]... [--seed 
                       after the last frame
   --entities KIND     list every live entity of KIND and its child kinds in each dump
   --screenshot F:PNG  write a screenshot of frame F to PNG (repeatable)
+  --keep-replays      keep the runs played in the save folder's replays/, as the game
+                      does (the last 20 runs and each level's and course's best)
 
 Input script: `FRAME EVENT [ARGS]`, frames counted from 0 (the first frame of the program
 or of --room), `#` starts a comment; frame numbers and counts go up to 10000000.
@@ -108,6 +110,8 @@ Options parse_options(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--save-dir") {
             o.save_dir = next();
+        } else if (a == "--keep-replays") {
+            o.record_replays = true;
         } else if (a == "--room") {
             o.room = next();
         } else if (a == "--set") {

@@ -236,7 +236,7 @@ TEST_F(ReplaysTest, TheReplayButtonShowsTheRunThenTheMainMenuWithTheGameAsItWas)
     const std::string progress = dir.read();
     sim::Script press;
     const long now = s->frame_number();
-    press.events = {event(now, sim::Event::Type::move, 820, 480),
+    press.events = {event(now, sim::Event::Type::move, 820, 238),
                     event(now + 1, sim::Event::Type::down), event(now + 2, sim::Event::Type::up)};
     s->set_script(press);
     s->run_until(now + 3);
@@ -300,6 +300,91 @@ TEST_F(ReplaysTest, ADeathIsRecordedAsTheRunsEnd) {
     EXPECT_EQ(play::runs().completed_times(), std::nullopt);
     EXPECT_TRUE(fs::exists(fs::path(dir.path) / "replays" / "run-1.replay"));
     EXPECT_FALSE(fs::exists(fs::path(dir.path) / "replays" / "best-beginning.replay"));
+}
+
+}  // namespace
+
+namespace {
+
+// A run played by hand becomes a route: each room anchored, and good for the route tests,
+// their shifted runs included.
+TEST_F(ReplaysTest, ARunPlayedForARouteIsWrittenAsOneThatPlaysThrough) {
+    test::SaveDir dir;
+    const std::string route = dir.path + "/by_hand.route";
+    {
+        auto [o, script] = load(routes_dir / "beginning.route", folder_in(dir, "played"), false);
+        sim::Sim s(o);
+        play::runs().record_routes_to(route);
+        s.set_script(std::move(script));
+        ::testing::internal::CaptureStderr();
+        s.play();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(route + " written"), std::string::npos) << err;
+        EXPECT_EQ(err.find("first 3 frames"), std::string::npos) << err;
+    }
+    const std::string text = read(route);
+    for (int room = 1; room <= 5; ++room)
+        EXPECT_NE(text.find("\n@ room_level_beginning_" + std::to_string(room) + "\n"),
+                  std::string::npos)
+            << room;
+    EXPECT_NE(text.find("#! expect beginning=1\n"), std::string::npos) << text.substr(0, 400);
+    for (long shift : {0L, -3L, 3L}) {
+        auto [o, script] =
+            load(route, folder_in(dir, ("again" + std::to_string(shift)).c_str()), false);
+        EXPECT_EQ(o.room, "room_level_beginning_1");
+        sim::Sim s(o);
+        s.set_script(sim::shifted(script, shift));
+        const sim::RunResult result = s.play();
+        EXPECT_EQ(result.script_fault, "") << shift;
+        EXPECT_EQ(state::g().beginning, 1) << "shifted " << shift;
+        EXPECT_EQ(state::g().beginning_crown, 1) << "shifted " << shift;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A course cleared keeps its time as the course's best, and its card shows it in course order.
+TEST_F(ReplaysTest, TheChallengeCardShowsTheBestTimeOfEachCourse) {
+    test::SaveDir dir;
+    auto [o, script] = load(routes_dir / "dark_1.route", dir.path, true);
+    sim::Sim s(o);
+    s.set_script(std::move(script));
+    EXPECT_EQ(s.play().script_fault, "");
+    ASSERT_EQ(s.world().room().name, "room_challenge");
+    const state::Replay* best = state::replay_store().best("dark_1");
+    ASSERT_NE(best, nullptr);
+    EXPECT_EQ(best->fps, 30);
+    ASSERT_TRUE(play::runs().last_run());
+    EXPECT_EQ(best->time, play::runs().last_run()->frames);  // the touch ends the course
+    s.run_until(s.frame_number() + 2);
+    EXPECT_TRUE(shows(s, "最佳：" + state::format_run_time(best->time, 30) + " / — / —"));
+    EXPECT_TRUE(shows(s, "最佳：— / — / —"));  // the speed card
+}
+
+// The ghost's switch on the settings page flips at a press, is kept beside the replays, and
+// leaves the progress file as it was.
+TEST_F(ReplaysTest, TheGhostSwitchIsKeptOutsideTheProgressFile) {
+    test::SaveDir dir;
+    dir.write("[music]\nmusic = 1\n");
+    const std::string progress = dir.read();
+    sim::Options o = test::options(dir, "room_settings");
+    o.record_replays = true;
+    sim::Sim s(o);
+    s.run_until(3);
+    const engine::Entity* toggle = test::first(s, "settings_ghost");
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_TRUE(state::replay_store().ghost());
+    using T = sim::Event::Type;
+    sim::Script press;
+    press.events = {event(3, T::move, toggle->x, toggle->y), event(4, T::down), event(5, T::up)};
+    s.set_script(press);
+    s.run_until(8);
+    EXPECT_FALSE(state::replay_store().ghost());
+    EXPECT_EQ(read(dir.path + "/replays/ghost"), "0\n");
+    EXPECT_EQ(dir.read(), progress);
+    EXPECT_TRUE(shows(s, "幽灵"));
 }
 
 }  // namespace

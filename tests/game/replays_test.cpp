@@ -9,10 +9,13 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/wait.h>
+
 #include "app/game_setup.h"
 #include "engine/text.h"
 #include "play/runs.h"
 #include "state/replay_store.h"
+#include "tests/game/replay_check.h"
 #include "tests/game/sim_fixture.h"
 
 namespace {
@@ -21,19 +24,9 @@ namespace fs = std::filesystem;
 
 const fs::path routes_dir = fs::path(CRYSTAL_TEST_DIR) / "routes";
 
-// The options and script of a route or a replay file, read as crystal-sim reads them.
 std::pair<sim::Options, sim::Script> load(const fs::path& file, const std::string& save_dir,
                                           bool record) {
-    const auto text = engine::read_file(file.string());
-    EXPECT_TRUE(text) << file;
-    const auto lines =
-        sim::expand_includes(text.value_or(""), file.string(),
-                             [](const std::string& name) { return engine::read_file(name); });
-    sim::Options o;
-    o.save_dir = save_dir;
-    o.record_replays = record;
-    sim::take_script_start(lines, o, false);
-    return {o, sim::parse_script(lines)};
+    return test::load_script(file, save_dir, record);
 }
 
 // Plays the tutorial's route through to its results panel, and ends the run there (as the
@@ -115,30 +108,9 @@ TEST_F(ReplaysTest, ARecordedRunPlaysAgainHeadlessToTheSameEndFrameByFrame) {
     const state::GameState at_end = state::g();
 
     // The file alone is the whole start: nothing of the first save folder is read.
-    auto [o, script] = load(file, folder_in(dir, "elsewhere"), false);
-    EXPECT_EQ(o.room, "room_level_beginning_1");
-    EXPECT_EQ(o.frames, recorded->frames);
-    sim::Sim again(o);
-    again.set_script(std::move(script));
-    long mismatches = 0;
-    while (again.frame_number() < o.frames) {
-        again.frame();
-        const long f = again.frame_number() - 1;
-        const auto* c = again.world().first(test::kind("game_crystal"));
-        const auto want = recorded->crystal_at(f);
-        const bool same = (c && c->visible) == want.has_value() &&
-                          (!want || (c->x == want->first && c->y == want->second));
-        if (!same && mismatches++ < 5)
-            ADD_FAILURE() << "frame " << f << ": crystal "
-                          << (c ? std::to_string(c->x) + "," + std::to_string(c->y) : "none")
-                          << ", recorded "
-                          << (want
-                                  ? std::to_string(want->first) + "," + std::to_string(want->second)
-                                  : "none");
-        EXPECT_EQ(again.world().room().name, recorded->room_at(f)) << f;
-    }
-    EXPECT_EQ(mismatches, 0);
-    ASSERT_NE(panel(again), nullptr);
+    auto again = test::expect_plays_as_recorded(file, folder_in(dir, "elsewhere"));
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(panel(*again), nullptr);
     for (const auto& field : state::game_state_fields())
         EXPECT_EQ(state::g().*(field.member), at_end.*(field.member)) << field.name;
 
@@ -385,6 +357,50 @@ TEST_F(ReplaysTest, TheGhostSwitchIsKeptOutsideTheProgressFile) {
     EXPECT_EQ(read(dir.path + "/replays/ghost"), "0\n");
     EXPECT_EQ(dir.read(), progress);
     EXPECT_TRUE(shows(s, "幽灵"));
+}
+
+}  // namespace
+
+namespace {
+
+// `crystal --replay FILE` refuses, before any window, a replay recorded on other content and
+// a file that is no replay, each with a clear line and its own status.
+TEST_F(ReplaysTest, TheGameRefusesAReplayItCannotPlayAsRecorded) {
+    const std::string bin = std::string(CRYSTAL_BIN_DIR) + "/crystal";
+    if (!fs::exists(bin)) GTEST_SKIP() << "no game binary in " << CRYSTAL_BIN_DIR;
+    test::SaveDir dir;
+    auto s = play_tutorial(dir.path, true);
+    play::runs().finish(s->world());
+    const std::string good = read(dir.path + "/replays/run-1.replay");
+    ASSERT_FALSE(good.empty());
+    const std::string hash = "#! content " + app::content_hash();
+    std::string other = good;
+    other.replace(other.find(hash), hash.size(), "#! content 0123456789abcdef");
+    std::ofstream(dir.path + "/other.replay") << other;
+    std::ofstream(dir.path + "/cut.replay") << good.substr(0, good.size() / 2);
+    struct Case {
+        const char* file;
+        int status;
+        const char* says;
+    };
+    for (const Case& c :
+         {Case{"other.replay", 1, "recorded on other content"},
+          Case{"cut.replay", 2, "not a replay"}, Case{"missing.replay", 2, "not a replay"}}) {
+        const std::string cmd =
+            "env -u DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "
+            "ASAN_OPTIONS=detect_leaks=0 HOME=" +
+            dir.path + " XDG_DATA_HOME=" + dir.path + "/data " + bin + " --replay " + dir.path +
+            "/" + c.file + " 2>&1";
+        std::string out;
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, p)) out += buf;
+        const int status = pclose(p);
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.file << ": " << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << c.file << ": " << out;
+    }
+    EXPECT_FALSE(fs::exists(dir.path + "/data"));  // nothing was saved anywhere
 }
 
 }  // namespace

@@ -4,12 +4,11 @@
 // with replays kept or not.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <sys/wait.h>
 
 #include "app/game_setup.h"
 #include "engine/text.h"

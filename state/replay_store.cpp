@@ -38,8 +38,10 @@ std::string best_name(std::string_view run) {
     return "best-" + std::string(run) + ".replay";
 }
 
-// A file's bytes, from a regular file only, opened without blocking, up to `limit`.
-std::optional<std::string> read_bounded(const fs::path& path, std::size_t limit, std::string* why) {
+// A file's bytes, from a regular file only, opened without blocking, up to `limit`; with
+// `head`, only its first `limit` bytes, however long it is.
+std::optional<std::string> read_bounded(const fs::path& path, std::size_t limit, std::string* why,
+                                        bool head = false) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (why) *why = std::strerror(errno);
@@ -51,15 +53,20 @@ std::optional<std::string> read_bounded(const fs::path& path, std::size_t limit,
         if (why) *why = std::strerror(errno);
     } else if (!S_ISREG(st.st_mode)) {
         if (why) *why = "not a regular file";
-    } else if (static_cast<std::size_t>(st.st_size) > limit) {
+    } else if (!head && static_cast<std::size_t>(st.st_size) > limit) {
         if (why) *why = "far larger than a replay";
     } else {
         std::string bytes;
-        char buf[65536];
+        char buf[16384];
         for (;;) {
             const ssize_t n = ::read(fd, buf, sizeof buf);
             if (n > 0) {
                 bytes.append(buf, static_cast<std::size_t>(n));
+                if (head && bytes.size() >= limit) {
+                    bytes.resize(limit);
+                    out = std::move(bytes);
+                    break;
+                }
                 if (bytes.size() > limit) {
                     if (why) *why = "far larger than a replay";
                     break;
@@ -113,7 +120,7 @@ void ReplayStore::scan() {
         } else if (auto n = run_number(name)) {
             next_run_ = std::max(next_run_, *n + 1);
             // A run is only told apart by its first line here; it is parsed when played.
-            auto head = read_bounded(path, kMaxReplayBytes, &why);
+            auto head = read_bounded(path, 16, &why, true);
             if (!head || !head->starts_with("#! replay " + std::to_string(kReplayVersion) + "\n"))
                 report(path,
                        "skipped (" + (head ? std::string("not a replay of this game") : why) + ")");

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
 #include "engine/kind.h"
 #include "play/level.h"
@@ -218,18 +217,16 @@ void Runs::after_frame(engine::World& w) {
 Replay Runs::finished_replay() const {
     Replay r = rec_->replay;
     r.frames = std::max(1L, frame_);
-    const double deaths = state::g().death;
-    const bool course_cleared = course_progress() > rec_->progress_at_start;
     if (rec_->completed) {
         r.outcome = "completed";
-    } else if (course_cleared && !r.rooms.empty() && r.frames > 0) {
+    } else if (course_progress() > rec_->progress_at_start) {
+        // A course is cleared by its end marker's touch, in the run's last frame.
         r.outcome = "completed";
         r.time = r.frames;
     } else {
-        r.outcome = deaths > rec_->deaths_at_start ? "death" : "left";
+        r.outcome = state::g().death > rec_->deaths_at_start ? "death" : "left";
         r.time = -1;
     }
-    if (r.outcome != "completed") r.time = -1;
     std::erase_if(r.rooms, [&](const state::RoomVisit& v) { return v.frame >= r.frames; });
     return r;
 }

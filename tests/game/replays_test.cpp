@@ -248,8 +248,9 @@ TEST_F(ReplaysTest, AReplayOfOtherContentIsRefused) {
     EXPECT_NE(play::runs().watch(s->world(), r, true), "");
 }
 
-TEST_F(ReplaysTest, ADeathIsRecordedAsTheRunsEnd) {
-    test::SaveDir dir;
+// A tutorial run that breaks its crystal at once, ended by a return to the main menu at frame
+// 120; its replay is run-1.replay in dir.
+void record_a_death(const test::SaveDir& dir) {
     sim::Options o = test::options(dir, "room_level_beginning_1");
     o.sets = {{"lech", 1}, {"skins_choose", 0}};
     o.record_replays = true;
@@ -265,6 +266,11 @@ TEST_F(ReplaysTest, ADeathIsRecordedAsTheRunsEnd) {
     // Leaving for the main menu ends the run.
     s.world().goto_room("room_choose_choose");
     s.run_until(122);
+}
+
+TEST_F(ReplaysTest, ADeathIsRecordedAsTheRunsEnd) {
+    test::SaveDir dir;
+    record_a_death(dir);
     ASSERT_TRUE(play::runs().last_run());
     EXPECT_EQ(play::runs().last_run()->outcome, "death");
     EXPECT_EQ(play::runs().last_run()->frames, 120);
@@ -362,14 +368,14 @@ TEST_F(ReplaysTest, TheGhostSwitchIsKeptOutsideTheProgressFile) {
 
 namespace {
 
-// `crystal --replay FILE` refuses, before any window, a replay recorded on other content and
-// a file that is no replay, each with a clear line and its own status.
-TEST_F(ReplaysTest, TheGameRefusesAReplayItCannotPlayAsRecorded) {
+// `crystal --replay FILE` shows a replay in the window and ends with it, saving nothing; it
+// refuses, before any window, a replay recorded on other content and a file that is no
+// replay, each with a clear line and its own status.
+TEST_F(ReplaysTest, TheGameShowsAReplayAndRefusesOnesItCannotPlayAsRecorded) {
     const std::string bin = std::string(CRYSTAL_BIN_DIR) + "/crystal";
     if (!fs::exists(bin)) GTEST_SKIP() << "no game binary in " << CRYSTAL_BIN_DIR;
     test::SaveDir dir;
-    auto s = play_tutorial(dir.path, true);
-    play::runs().finish(s->world());
+    record_a_death(dir);
     const std::string good = read(dir.path + "/replays/run-1.replay");
     ASSERT_FALSE(good.empty());
     const std::string hash = "#! content " + app::content_hash();
@@ -383,13 +389,14 @@ TEST_F(ReplaysTest, TheGameRefusesAReplayItCannotPlayAsRecorded) {
         const char* says;
     };
     for (const Case& c :
-         {Case{"other.replay", 1, "recorded on other content"},
+         {Case{"replays/run-1.replay", 0, "crystal: room room_level_beginning_1"},
+          Case{"other.replay", 1, "recorded on other content"},
           Case{"cut.replay", 2, "not a replay"}, Case{"missing.replay", 2, "not a replay"}}) {
         const std::string cmd =
-            "env -u DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "
+            "env -u DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy CRYSTAL_TRACE_ROOMS=1 "
             "ASAN_OPTIONS=detect_leaks=0 HOME=" +
-            dir.path + " XDG_DATA_HOME=" + dir.path + "/data " + bin + " --replay " + dir.path +
-            "/" + c.file + " 2>&1";
+            dir.path + " XDG_DATA_HOME=" + dir.path + "/data timeout 60 " + bin + " --replay " +
+            dir.path + "/" + c.file + " 2>&1";
         std::string out;
         FILE* p = popen(cmd.c_str(), "r");
         ASSERT_NE(p, nullptr);
@@ -400,6 +407,28 @@ TEST_F(ReplaysTest, TheGameRefusesAReplayItCannotPlayAsRecorded) {
         EXPECT_NE(out.find(c.says), std::string::npos) << c.file << ": " << out;
     }
     EXPECT_FALSE(fs::exists(dir.path + "/data"));  // nothing was saved anywhere
+}
+
+}  // namespace
+
+namespace {
+
+// Beside the 回放 button, a press anywhere on the panel still returns to the main menu: just
+// left of the button, and just right of it, off the panel.
+TEST_F(ReplaysTest, APressBesideTheReplayButtonReturnsToTheMainMenu) {
+    using T = sim::Event::Type;
+    for (auto [x, y] : {std::pair{700.0, 238.0}, std::pair{940.0, 238.0}}) {
+        test::SaveDir dir;
+        auto s = play_tutorial(dir.path, false);
+        ASSERT_NE(panel(*s), nullptr);
+        const long now = s->frame_number();
+        sim::Script press;
+        press.events = {event(now, T::move, x, y), event(now + 1, T::down), event(now + 2, T::up)};
+        s->set_script(press);
+        s->run_until(now + 4);
+        EXPECT_FALSE(play::runs().watching()) << x;
+        EXPECT_EQ(s->world().room().name, "room_choose_choose") << x;
+    }
 }
 
 }  // namespace

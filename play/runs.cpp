@@ -5,6 +5,7 @@
 
 #include "engine/kind.h"
 #include "play/level.h"
+#include "play/recorded_route.h"
 #include "state/audio.h"
 #include "state/progress_store.h"
 #include "state/replay_store.h"
@@ -392,91 +393,20 @@ void Runs::write_route(const Replay& r) const {
                      r.run.c_str(), route_file_.c_str());
         return;
     }
-    const state::GameState defaults;
-    std::string out = "# " + r.run + ", played by hand (crystal --record-route).\n";
-    out += "#! room " + r.room + "\n";
-    for (const auto& field : state::game_state_fields())
-        for (auto& [name, value] : r.values)
-            if (name == field.name && value != defaults.*(field.member))
-                out += "#! set " + name + "=" + state::exact_number(value) + "\n";
-    out += "#! seed 1\n";
-    // Each room's frames count from its entry; the run ends at its end marker. The route
-    // tests shift every event 3 frames either way, so none may stand in a room's first 3
-    // frames: pointer moves there with the button up only place the pointer, and go to frame 3.
-    auto event_text = [](const ReplayEvent& e) -> std::string {
-        switch (e.type) {
-            case Type::move:
-                return "move " + state::exact_number(e.x) + " " + state::exact_number(e.y);
-            case Type::down:
-                return "down";
-            case Type::up:
-                return "up";
-            case Type::rdown:
-                return "rdown";
-            case Type::holdkey: {
-                static const char* names[] = {"left", "right", "up", "down", "enter", "backspace"};
-                return std::string("holdkey ") + names[engine::Input::index(e.key)] + " " +
-                       std::to_string(e.n);
-            }
-            case Type::answer:
-                return e.yes ? "answer yes" : "answer no";
-        }
-        return {};
-    };
-    const long end_frame = r.time;
-    std::size_t rooms = 0;
-    while (rooms < r.rooms.size() && r.rooms[rooms].frame < end_frame) ++rooms;
-    // Events by section, each at its frame from the section's start. What the player did in a
-    // room's first 3 frames stays with the room before (a drag that carried the crystal
-    // through the way out, say), as a hand-written glide would.
-    std::vector<std::vector<std::pair<long, const ReplayEvent*>>> sections(rooms);
-    std::size_t section = 0;
-    for (const ReplayEvent& e : r.events) {
-        if (e.frame >= end_frame || rooms == 0) break;
-        while (section + 1 < rooms && r.rooms[section + 1].frame <= e.frame) ++section;
-        std::size_t to = section;
-        if (to > 0 && e.frame - r.rooms[to].frame < 3) --to;
-        sections[to].emplace_back(e.frame - r.rooms[to].frame, &e);
+    const auto of = run_of(r.room);
+    const RecordedRoute route = route_of_run(r, of && of->course);
+    const std::string why = state::write_file_atomically(route_file_, route.text);
+    if (!why.empty()) {
+        std::fprintf(stderr, "crystal: --record-route: %s: %s\n", route_file_.c_str(), why.c_str());
+        return;
     }
-    // The first room's first frames: pointer moves with the button up only place the pointer.
-    auto& first = sections.empty() ? sections.emplace_back() : sections.front();
-    const ReplayEvent* placed = nullptr;
-    bool only_moves = !r.left_held;
-    for (auto& [at, e] : first)
-        if (at < 3) only_moves = only_moves && e->type == Type::move;
-    if (only_moves)
-        std::erase_if(first, [&](const std::pair<long, const ReplayEvent*>& p) {
-            if (p.first >= 3) return false;
-            placed = p.second;
-            return true;
-        });
-    if (placed &&
-        (first.empty() || first.front().first != 3 || first.front().second->type != Type::move))
-        first.insert(first.begin(), {3, placed});
-    int early = 0;  // events left in a room's first 3 frames
-    for (std::size_t i = 0; i < rooms; ++i) {
-        out += "@ " + r.rooms[i].room + "\n";
-        for (auto& [at, e] : sections[i]) {
-            if (at < 3 && e->type != Type::answer) ++early;
-            out += std::to_string(at) + " " + event_text(*e) + "\n";
-        }
-    }
-    const bool course = run_of(r.room) && run_of(r.room)->course;
-    if (course)
-        out += "#! expect-room room_challenge\n";
-    else
-        out += "#! expect " + r.run + "=1\n";
-    const std::string why = state::write_file_atomically(route_file_, out);
-    if (why.empty())
-        std::fprintf(stderr, "crystal: --record-route: %s written\n", route_file_.c_str());
-    if (why.empty() && early > 0)
+    std::fprintf(stderr, "crystal: --record-route: %s written\n", route_file_.c_str());
+    if (route.early > 0)
         std::fprintf(stderr,
                      "crystal: --record-route: %d event(s) fall in a room's first 3 frames, "
                      "which the route tests' shifted runs refuse (let go of the button before "
                      "a room changes)\n",
-                     early);
-    else
-        std::fprintf(stderr, "crystal: --record-route: %s: %s\n", route_file_.c_str(), why.c_str());
+                     route.early);
 }
 
 Runs& runs() {

@@ -1,6 +1,10 @@
 #include "app/game_setup.h"
 
+#include <cinttypes>
+#include <cstdio>
 #include <stdexcept>
+
+#include "engine/text.h"
 
 #include "play/level.h"
 #include "state/game_state.h"
@@ -30,6 +34,26 @@ void start_game_in_room(engine::World& world, const std::string& room) {
         s.diamond_get = s.fuhuo = s.jn_mengnan = 0;
     }
     start_game(world, room);
+}
+
+std::string content_hash(const std::string& asset_dir) {
+    // FNV-1a over each file's name and bytes, in a fixed order.
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    auto add = [&](std::string_view bytes) {
+        for (unsigned char c : bytes) h = (h ^ c) * 0x100000001b3ULL;
+        h = (h ^ 0xff) * 0x100000001b3ULL;
+    };
+    for (const auto& [folder, ending] :
+         {std::pair{"rooms", ".room"}, std::pair{"sprites", ".table"},
+          std::pair{"paths", ".table"}})
+        for (const std::string& file :
+             engine::files_with_ending(asset_dir + "/" + folder, ending)) {
+            add(file.substr(file.rfind('/') + 1));
+            add(engine::read_file(file).value_or(""));
+        }
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016" PRIx64, h);
+    return buf;
 }
 
 void save_on_exit() {

@@ -21,6 +21,10 @@ void start_game(engine::World& world, const std::string& room = "");
 // std::invalid_argument for a room the room order does not hold.
 void start_game_in_room(engine::World& world, const std::string& room);
 
+// A hash of the content that decides how a run plays (room layouts, sprite and route tables),
+// 16 hex digits: a replay recorded on other content is not played.
+std::string content_hash(const std::string& asset_dir = data_dirs().assets);
+
 // The player leaves the game: the progress is written, death count first.
 void save_on_exit();
 

@@ -2,6 +2,7 @@
 // markers and buttons, the arrows, and the award draw.
 
 #include <string>
+#include <string_view>
 
 #include "engine/draw.h"
 #include "engine/numbers.h"
@@ -11,6 +12,7 @@
 #include "state/audio.h"
 #include "state/game_state.h"
 #include "state/progress_store.h"
+#include "state/replay_store.h"
 
 namespace challenges {
 
@@ -159,6 +161,21 @@ void draw_card_text(engine::DrawList& d, double x, double y, double alpha, const
            {20, engine::Rgb{190, 214, 240}, alpha, engine::Align::start, engine::Align::centre});
 }
 
+// The player's best time of each course of the challenge, in course order as the markers
+// stand, under the card's line.
+void draw_course_bests(engine::DrawList& d, double x, double y, double alpha,
+                       std::string_view challenge) {
+    std::string line = "最佳：";
+    for (int course = 1; course <= 3; ++course) {
+        const std::string run = std::string(challenge) + "_" + std::to_string(course);
+        const state::Replay* best = state::replay_store().best(run);
+        if (course > 1) line += " / ";
+        line += best ? state::format_run_time(best->time, best->fps) : "—";
+    }
+    d.text(line, x - 300, y + 58,
+           {17, engine::Rgb{150, 180, 215}, alpha, engine::Align::start, engine::Align::centre});
+}
+
 }  // namespace
 
 // The dark card belongs to the page: a rebuild removes it with its parts and places it again.
@@ -170,6 +187,7 @@ struct challenge_dark : chengjiu_parents {
     void on_draw(engine::DrawList& d) override {
         draw_self(d);
         draw_card_text(d, x, y, alpha, "黑暗挑战", "黑暗中只看得见水晶周围，箭头指向出口");
+        draw_course_bests(d, x, y, alpha, "dark");
     }
 };
 CRYSTAL_KIND(challenge_dark, chengjiu_parents, "spr_challenge_dark");
@@ -183,6 +201,7 @@ struct challenge_speed : engine::Entity {
     void on_draw(engine::DrawList& d) override {
         draw_self(d);
         draw_card_text(d, x, y, alpha, "极速挑战", "指定的皮肤，三段飞快的赛道");
+        draw_course_bests(d, x, y, alpha, "speed");
     }
 };
 CRYSTAL_KIND(challenge_speed, engine::Entity, "spr_challenge_speed");

@@ -1,6 +1,7 @@
 #pragma once
 // The one random generator of the simulation. Seeded once; the same seed gives the same game.
 
+#include <array>
 #include <cstdint>
 
 namespace engine {
@@ -16,9 +17,14 @@ class Random {
     // True with probability one in n.
     bool chance(int n) { return whole(1, n) == 1; }
 
+    // The generator's whole state, so that a recorded run can start again where it started.
+    using State = std::array<std::uint64_t, 4>;
+    State state() const { return state_; }
+    void set_state(const State& s) { state_ = s; }
+
   private:
     std::uint64_t next();
-    std::uint64_t state_[4] = {};
+    State state_ = {};
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "state/audio.h"
 #include "state/game_state.h"
 #include "state/progress_store.h"
+#include "state/replay_store.h"
 
 namespace menus {
 
@@ -159,6 +160,27 @@ struct settings_help : settings_button {
     void on_left_press_self() override { world().goto_room("room_help"); }
 };
 CRYSTAL_KIND(settings_help, engine::Entity, "spr_settings_button");
+
+// The ghost of the best run in play: kept with the replays, never in the progress file, so
+// it sits apart from the four options, in the title's row.
+struct settings_ghost : engine::Entity {
+    void on_create() override { frame_speed = 0; }
+    void on_step() override { frame = state::replay_store().ghost() ? 0 : 1; }
+    void on_left_press_self() override {
+        state::replay_store().set_ghost(!state::replay_store().ghost());
+        on_step();
+    }
+    void on_draw(engine::DrawList& d) override {
+        draw_self(d);
+        const bool on = state::replay_store().ghost();
+        d.text("幽灵", x - 90, y,
+               {28, engine::white, alpha, engine::Align::end, engine::Align::centre});
+        d.text(on ? "开" : "关", on ? x - 26 : x + 26, y,
+               {26, on ? engine::Rgb{8, 52, 60} : engine::Rgb{200, 208, 230}, alpha,
+                engine::Align::centre, engine::Align::centre});
+    }
+};
+CRYSTAL_KIND(settings_ghost, engine::Entity, "spr_settings_switch");
 
 struct settings_title : engine::Entity {
     void on_create() override { frame_speed = 0; }

@@ -3,6 +3,7 @@
 #include "engine/draw.h"
 #include "play/crystal.h"
 #include "play/level.h"
+#include "play/results_times.h"
 #include "state/audio.h"
 #include "state/progress_store.h"
 
@@ -129,10 +130,12 @@ struct tongguan : engine::Entity {
         visible = true;
         clickable = 1;
         for (auto* layer : world().each<tongguan_bgd>()) layer->depth = layer_depth_over_badges;
+        place_replay_button(world(), x + 180, y - 122);
     }
     void on_left_press() override {
         if (clickable != 1) return;
         engine::World& w = world();
+        if (replay_button_pressed(w)) return;
         w.goto_room("room_choose_choose");
         state::stop_audio(w);
         state::play_music(w, "m_titleroom", true);
@@ -170,9 +173,10 @@ struct tongguan : engine::Entity {
             row_y += 56;
         }
         if (g().easy == 1)
-            d.text("简单模式", x + 170, y - 118, {22, dim, alpha, Align::centre, Align::centre});
-        d.text("点击任意位置返回主菜单", x, y + 128,
-               {22, dim, alpha, Align::centre, Align::centre});
+            d.text("简单模式", x - 170, y - 118, {22, dim, alpha, Align::centre, Align::centre});
+        draw_run_times(d, x, y + 124, alpha);
+        d.text("点击任意位置返回主菜单", x, y + 154,
+               {19, dim, alpha, Align::centre, Align::centre});
     }
     void describe(engine::Fields& f) override { f.add("clickable", clickable); }
 };

@@ -180,26 +180,19 @@ bool ProgressStore::write(const GameState& gs, bool whole_state) {
     return write_file(file_path(), doc.render());
 }
 
-// Writes a temporary file beside the target and renames it over it, so an interrupted write
-// leaves the previous file whole.
-bool ProgressStore::write_file(const std::filesystem::path& target, const std::string& text) {
+std::string write_file_atomically(const std::filesystem::path& target, const std::string& text,
+                                  ProgressWriter writer) {
     std::error_code ec;
-    std::filesystem::create_directories(dir_, ec);
-    if (ec) {
-        report_memory_only("cannot save (" + ec.message() + ")");
-        return false;
-    }
+    std::filesystem::create_directories(target.parent_path(), ec);
+    if (ec) return ec.message();
     const std::string path = target.string();
     const std::string temp = path + ".tmp";
     // Whatever a killed write left behind (or anything else in its place) goes first; a fresh
     // file is then made, never opened through a FIFO or a link.
     ::unlink(temp.c_str());
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        report_memory_only("cannot save (" + std::string(std::strerror(errno)) + ")");
-        return false;
-    }
-    bool ok = writer_(fd, text.data(), text.size()) && ::fsync(fd) == 0;
+    if (fd < 0) return std::strerror(errno);
+    bool ok = writer(fd, text.data(), text.size()) && ::fsync(fd) == 0;
     int error = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -211,16 +204,22 @@ bool ProgressStore::write_file(const std::filesystem::path& target, const std::s
     }
     if (!ok) {
         ::unlink(temp.c_str());
-        report_memory_only("cannot save (" + std::string(std::strerror(error)) + ")");
-        return false;
+        return std::strerror(error);
     }
     // The rename itself is durable only once the directory is flushed.
-    int dir_fd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dir_fd = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir_fd >= 0) {
         ::fsync(dir_fd);
         ::close(dir_fd);
     }
-    return true;
+    return {};
+}
+
+bool ProgressStore::write_file(const std::filesystem::path& target, const std::string& text) {
+    const std::string why = write_file_atomically(target, text, writer_);
+    if (why.empty()) return true;
+    report_memory_only("cannot save (" + why + ")");
+    return false;
 }
 
 void ProgressStore::report_memory_only(const std::string& why) {

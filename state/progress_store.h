@@ -18,6 +18,12 @@ inline constexpr std::size_t kMaxProgressFileBytes = 1 << 20;
 using ProgressWriter = bool (*)(int fd, const char* data, std::size_t size);
 bool write_all(int fd, const char* data, std::size_t size);
 
+// Writes text to target through a temporary file beside it, flushed and renamed over it, so an
+// interrupted write leaves the old file whole; makes target's folder if needed. Empty when the
+// file now holds text, otherwise why not.
+std::string write_file_atomically(const std::filesystem::path& target, const std::string& text,
+                                  ProgressWriter writer = write_all);
+
 // The progress file in one save directory. An empty directory keeps everything in memory:
 // nothing is read or written.
 //

@@ -19,7 +19,7 @@ const char* help_text() {
 
 usage: crystal-sim [--save-dir DIR] [--room NAME] [--set NAME=VALUE]... [--seed N]
                    [--input FILE|-] [--shift N] [--frames N] [--dump-at F]...
-                   [--entities KIND]...
+                   [--entities KIND]... [--keep-replays]
                    [--screenshot F:FILE.png]...
 
   --save-dir DIR      progress file folder (default: a new temporary folder); read and
@@ -38,6 +38,8 @@ usage: crystal-sim [--save-dir DIR] [--room NAME] [--set NAME=VALUE]... [--seed 
                       after the last frame
   --entities KIND     list every live entity of KIND and its child kinds in each dump
   --screenshot F:PNG  write a screenshot of frame F to PNG (repeatable)
+  --keep-replays      keep the runs played in the save folder's replays/, as the game
+                      does (the last 20 runs and each level's and course's best)
 
 Input script: `FRAME EVENT [ARGS]`, frames counted from 0 (the first frame of the program
 or of --room), `#` starts a comment; frame numbers and counts go up to 10000000.
@@ -64,6 +66,13 @@ it (a resume after a pause, say). Events before the first anchor count from fram
 Shared lines: `#! include FILE [from MARK] [until MARK]` stands for the lines of FILE (named
 relative to the including file) between its lines `#! mark MARK`, from its start and to its
 end where left out; includes nest, and a cycle is an error.
+
+A script may state its own start, as routes and recorded runs do: `#! room NAME`,
+`#! set NAME=VALUE`, `#! seed N` and `#! frames N` act as --room, --set, --seed and
+--frames where the command line does not give them (its --set values come after the
+script's), `#! random S0 S1 S2 S3` gives the random generator's state (16 hex digits each)
+and `#! held left` starts with the left button held. A replay the game recorded
+(replays/run-N.replay beside the progress file) thus plays with --input alone.
 
 Without --frames the run ends 30 frames after the last event; it fails with status 1 and
 `FILE:LINE: ...` on stderr when an anchor's room is not entered within 3600 frames.
@@ -101,6 +110,8 @@ Options parse_options(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--save-dir") {
             o.save_dir = next();
+        } else if (a == "--keep-replays") {
+            o.record_replays = true;
         } else if (a == "--room") {
             o.room = next();
         } else if (a == "--set") {
@@ -168,7 +179,12 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                 if (in.peek() != std::ifstream::traits_type::eof()) ss << in.rdbuf();
                 text = ss.str();
             }
-            script = shifted(parse_script(text, o.input == "-" ? "script" : o.input), o.shift);
+            const std::string name = o.input == "-" ? "script" : o.input;
+            const auto lines = expand_includes(
+                text, name, [](const std::string& file) { return engine::read_file(file); });
+            take_script_start(lines, o,
+                              std::find(args.begin(), args.end(), "--seed") != args.end());
+            script = shifted(parse_script(lines), o.shift);
         }
     } catch (const OptionError& e) {
         err << "crystal-sim: " << e.what() << "\n";

@@ -12,8 +12,10 @@
 #include "platform/headless/headless_platform.h"
 #include "play/crystal.h"
 #include "play/practice.h"
+#include "play/runs.h"
 #include "state/game_state.h"
 #include "state/progress_store.h"
+#include "state/replay_store.h"
 
 namespace sim {
 
@@ -53,7 +55,16 @@ Sim::Sim(const Options& options) : options_(options) {
     save_dir_ = options.save_dir.empty() ? make_temp_dir() : options.save_dir;
     state::reset();
     platform_ = std::make_unique<platform::HeadlessPlatform>(app::data_dirs().assets, save_dir_);
-    world_ = std::make_unique<engine::World>(assets, platform_->host(), options.seed);
+    dialogs_ = std::make_unique<play::RunDialogs>(*platform_);
+    world_ = std::make_unique<engine::World>(
+        assets, engine::Host{*platform_, *dialogs_, *platform_}, options.seed);
+    if (options.random_state) world_->random().set_state(*options.random_state);
+    world_->input().left_held = options.left_held;
+    // Runs are followed as in the game; kept on disk only when asked.
+    play::runs() = play::Runs{};
+    static const std::string content = app::content_hash();
+    state::set_replay_dir(options.record_replays ? save_dir_ : std::string());
+    state::replay_store().set_content(content);
     if (!options.room.empty()) {
         if (!assets.rooms.find(options.room))
             throw OptionError("--room: no room named '" + options.room + "'");
@@ -238,7 +249,9 @@ void Sim::apply(const Event& e, long f) {
 void Sim::frame() {
     apply_events(next_frame_);
     platform_->begin_frame();
+    play::runs().before_frame(*world_);
     world_->frame();
+    play::runs().after_frame(*world_);
     ++next_frame_;
 }
 

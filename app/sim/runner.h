@@ -18,6 +18,9 @@
 namespace platform {
 class HeadlessPlatform;
 }
+namespace play {
+class RunDialogs;
+}
 
 namespace sim {
 
@@ -33,6 +36,11 @@ struct Options {
     std::vector<std::string> entity_kinds;
     std::vector<std::pair<long, std::string>> screenshots;
     bool help = false;
+    // A recorded run's start: the generator's state and the left button held from before.
+    std::optional<engine::Random::State> random_state;
+    bool left_held = false;
+    // Keep the runs played in save_dir's replays folder, as the game does.
+    bool record_replays = false;
 };
 
 struct OptionError : std::runtime_error {
@@ -40,6 +48,10 @@ struct OptionError : std::runtime_error {
 };
 
 Options parse_options(const std::vector<std::string>& args);  // throws OptionError
+// Takes the start a script states for itself (`#! room`, `#! set`, `#! seed`, `#! frames`,
+// `#! random`, `#! held left`) into o where the command line left it open; the command line's
+// --set values are applied after the script's. Throws OptionError naming the line.
+void take_script_start(const std::vector<SourceLine>& lines, Options& o, bool seed_given);
 const char* help_text();
 
 // How a scripted run went.
@@ -98,6 +110,7 @@ class Sim {
     Options options_;
     std::string save_dir_;
     std::unique_ptr<platform::HeadlessPlatform> platform_;
+    std::unique_ptr<play::RunDialogs> dialogs_;
     std::unique_ptr<engine::World> world_;
     Script script_;
     std::vector<long> section_start_;      // -1 while waiting

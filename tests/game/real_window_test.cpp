@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/game/replay_check.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -285,12 +287,24 @@ TEST_P(RealWindowOn, ClicksFromTheSplashIntoTheFirstLevelAndPlaysItsFirstRoom) {
     }
     EXPECT_TRUE(next_room) << "the crystal did not reach the next room:\n" << log();
     EXPECT_TRUE(running(game)) << log();
+    const bool software = std::string(GetParam()) == "software";
     // The software renderer's frames reach the screen without a GL driver loaded for them.
-    if (std::string(GetParam()) == "software") {
+    if (software) {
         std::ifstream maps("/proc/" + std::to_string(game) + "/maps");
         for (std::string line; std::getline(maps, line);)
             EXPECT_EQ(line.find("_dri.so"), std::string::npos) << line;
     }
+    // Closed, the game keeps the run played in its window; played again headless from that
+    // file alone, it goes the same way frame by frame, into the second room.
+    stop(game);
+    game = -1;
+    const fs::path replay =
+        dir / "data" / "crystalroad" / "crystal-road" / "replays" / "run-1.replay";
+    ASSERT_TRUE(fs::exists(replay)) << log();
+    fs::create_directories(dir / "headless");
+    auto s = test::expect_plays_as_recorded(replay, (dir / "headless").string());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->world().room().name, "room_level_beginning_2");
 }
 
 // A window resized again and again shows its frame whole at each size: no part of an earlier

@@ -46,7 +46,7 @@ std::string make_temp_dir() {
 
 }  // namespace
 
-Sim::Sim(const Options& options) : options_(options) {
+Sim::Sim(const Options& options) : options_(options), watch_(options.nudge_x, options.nudge_y) {
     const engine::Assets& assets = shared_assets();
     save_dir_ = options.save_dir.empty() ? make_temp_dir() : options.save_dir;
     state::reset();
@@ -147,6 +147,7 @@ RunResult Sim::result() const {
                          std::to_string(next_frame_ - 1);
     }
     r.content_faults = engine::kept_content_faults();
+    r.gap_crossings = watch_.gap_crossings();
     return r;
 }
 
@@ -235,8 +236,10 @@ void Sim::apply(const Event& e, long f) {
 
 void Sim::frame() {
     apply_events(next_frame_);
+    watch_.before_frame(*world_);
     platform_->begin_frame();
     world_->frame();
+    watch_.after_frame(*world_, next_frame_);
     ++next_frame_;
 }
 
@@ -257,6 +260,11 @@ std::string Sim::dump() {
         j.value(world_->room().name);
     else
         j.null();
+    // The frame each section of the script started on (-1 while it waits): where a planner
+    // turns a room's frames into the run's.
+    j.key("sections").begin_array();
+    for (long start : section_start_) j.value(static_cast<double>(start));
+    j.end_array();
     j.key("globals").begin_object();
     for (const auto& field : state::game_state_fields())
         j.key(field.name).value(state::g().*(field.member));

@@ -178,14 +178,11 @@ Options parse_options(const std::vector<std::string>& args) {
 
 namespace {
 
-int run_route(const Options& o, std::ostream& out, std::ostream& err) {
-    std::vector<std::string> faults;
+// Runs `body` for its status; a bad option is status 2, content that does not load status 1.
+template <class Body>
+int reporting_errors(std::ostream& err, Body&& body) {
     try {
-        const Route route = read_route(o.route);
-        faults = play_route(route, {o.shift, o.nudge_x, o.nudge_y}, o.save_dir);
-    } catch (const ScriptError& e) {
-        err << e.what() << "\n";
-        return 2;
+        return body();
     } catch (const OptionError& e) {
         err << "crystal-sim: " << e.what() << "\n";
         return 2;
@@ -193,9 +190,21 @@ int run_route(const Options& o, std::ostream& out, std::ostream& err) {
         err << "crystal-sim: " << e.what() << "\n";
         return 1;
     }
-    for (const std::string& f : faults) err << f << "\n";
-    out << (faults.empty() ? "passed" : "failed") << "\n";
-    return faults.empty() ? 0 : 1;
+}
+
+int run_route(const Options& o, std::ostream& out, std::ostream& err) {
+    return reporting_errors(err, [&] {
+        std::vector<std::string> faults;
+        try {
+            faults = play_route(read_route(o.route), {o.shift, o.nudge_x, o.nudge_y}, o.save_dir);
+        } catch (const ScriptError& e) {
+            err << e.what() << "\n";
+            return 2;
+        }
+        for (const std::string& f : faults) err << f << "\n";
+        out << (faults.empty() ? "passed" : "failed") << "\n";
+        return faults.empty() ? 0 : 1;
+    });
 }
 
 }  // namespace
@@ -241,7 +250,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << e.what() << "\n";
         return 2;
     }
-    try {
+    return reporting_errors(err, [&] {
         Sim s(o);
         s.set_script(std::move(script));
         long dumped = -1;
@@ -273,14 +282,8 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             return 1;
         }
         if (o.gaps && !result.gap_crossings.empty()) return 1;
-    } catch (const OptionError& e) {
-        err << "crystal-sim: " << e.what() << "\n";
-        return 2;
-    } catch (const engine::LoadError& e) {
-        err << "crystal-sim: " << e.what() << "\n";
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }
 
 }  // namespace sim

@@ -64,6 +64,7 @@ void WayWatch::after_frame(engine::World& w, long frame) {
 void WayWatch::check_line(engine::World& w, engine::Entity& crystal, long frame) {
     const double x1 = crystal.x, y1 = crystal.y;
     const double length = std::hypot(x1 - last_x_, y1 - last_y_);
+    if (!(length < 1e6)) return;  // set down far off by a test, not dragged
     const int steps = static_cast<int>(std::ceil(length / step_length));
     // A line that ends off the road is a death the game's own test sees next frame.
     if (steps < 2 || !on_road(w, crystal)) return;

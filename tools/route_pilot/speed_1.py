@@ -34,7 +34,7 @@ def approach(plan):
     plan.p = Pilot(start + 8, 620, 530)
     plan.refresh(500)
     plan.path([(660, 280), (380, 280)])
-    plan.wait_go(380, 120, speed=8, slack=0)
+    plan.wait_go(380, 120, speed=8, slack=2)
     plan.go(350, 80, speed=6)
     plan.trail([(100, 80)])
     # short of the gate's middle, deep enough that a crystal 6 px off touches it too, and

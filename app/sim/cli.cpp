@@ -1,11 +1,13 @@
 // The crystal-sim command: its options, its help and its run.
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "app/sim/route.h"
 #include "app/sim/runner.h"
 #include "engine/error.h"
 #include "engine/kind.h"
@@ -18,7 +20,9 @@ const char* help_text() {
     return R"(crystal-sim: runs the game headless, deterministically, and prints JSON dumps.
 
 usage: crystal-sim [--save-dir DIR] [--room NAME] [--set NAME=VALUE]... [--seed N]
-                   [--input FILE|-] [--shift N] [--frames N] [--dump-at F]...
+                   [--route FILE]
+                   [--input FILE|-] [--shift N] [--nudge DX,DY] [--gaps]
+                   [--frames N] [--dump-at F]...
                    [--entities KIND]... [--keep-replays]
                    [--screenshot F:FILE.png]...
 
@@ -29,9 +33,21 @@ usage: crystal-sim [--save-dir DIR] [--room NAME] [--set NAME=VALUE]... [--seed 
   --set NAME=VALUE    set a game-state value by name (repeatable)
   --seed N            seed of the random generator (default 1)
   --input FILE|-      input script, one event a line (- reads standard input)
+  --route FILE        play a route (tests/routes/*.route) as the route tests do, from its
+                      own start, and check what it expects; with --shift and --nudge, the
+                      way the tests probe it. Every fault goes to stderr, status 1 when
+                      there is one (a line across a gap among them)
   --shift N           play the script's pointer and key events N frames later (earlier
                       when negative) within each section, as the route tests do with 3
-                      and -3
+                      and -3, 5 and -5
+  --nudge DX,DY       set the player crystal DX, DY pixels off its line as each room
+                      makes it, for the whole room (the drag is relative, so it keeps the
+                      offset); the practice crystal, which sits under the pointer, is set
+                      off with the pointer. The route tests nudge by 6 in each direction
+  --gaps              fail (status 1) when, in some frame, the straight line from the
+                      crystal's last place to its new one left the road (the crystal set
+                      down there, with the road as far along its own way, touches no
+                      piece); each such frame is named on stderr
   --frames N          frames to run (default: until 30 frames after the script's last
                       event)
   --dump-at F         print a dump after frame F (repeatable); one is always printed
@@ -78,7 +94,8 @@ Without --frames the run ends 30 frames after the last event; it fails with stat
 `FILE:LINE: ...` on stderr when an anchor's room is not entered within 3600 frames.
 
 Output: one JSON object a line, after each --dump-at frame and after the last frame:
-  frame, room, globals (every game-state value by name), kinds (live entities per kind),
+  frame, room, sections (the frame each section of the script started on, -1 while it
+  waits), globals (every game-state value by name), kinds (live entities per kind),
   crystals (kind, x, y, dead, visible, alpha of each game_crystal and game_crystal_trymode),
   music (track playing or null), sounds and dialogs (since the previous dump), cursor,
   and for --entities: entities (kind, x, y, sx, sy, angle, alpha, visible, depth, frame,
@@ -126,6 +143,8 @@ Options parse_options(const std::vector<std::string>& args) {
             o.sets.emplace_back(v.substr(0, eq), *num);
         } else if (a == "--seed") {
             o.seed = static_cast<std::uint64_t>(whole_arg(a, next()));
+        } else if (a == "--route") {
+            o.route = next();
         } else if (a == "--input") {
             o.input = next();
         } else if (a == "--shift") {
@@ -133,6 +152,20 @@ Options parse_options(const std::vector<std::string>& args) {
             auto n = engine::parse_whole(v);
             if (!n) throw OptionError("--shift: '" + v + "' is not a whole number");
             o.shift = *n;
+        } else if (a == "--nudge") {
+            const std::string& v = next();
+            const auto comma = v.find(',');
+            const auto dx = comma == std::string::npos ? std::nullopt
+                                                       : engine::parse_number(v.substr(0, comma));
+            const auto dy = comma == std::string::npos ? std::nullopt
+                                                       : engine::parse_number(v.substr(comma + 1));
+            if (!dx || !dy || std::abs(*dx) > 100 || std::abs(*dy) > 100)
+                throw OptionError("--nudge: expected DX,DY, pixels from -100 to 100, got '" + v +
+                                  "'");
+            o.nudge_x = *dx;
+            o.nudge_y = *dy;
+        } else if (a == "--gaps") {
+            o.gaps = true;
         } else if (a == "--frames") {
             o.frames = whole_arg(a, next());
         } else if (a == "--dump-at") {
@@ -154,6 +187,39 @@ Options parse_options(const std::vector<std::string>& args) {
     return o;
 }
 
+namespace {
+
+// Runs `body` for its status; a bad option is status 2, content that does not load status 1.
+template <class Body>
+int reporting_errors(std::ostream& err, Body&& body) {
+    try {
+        return body();
+    } catch (const OptionError& e) {
+        err << "crystal-sim: " << e.what() << "\n";
+        return 2;
+    } catch (const engine::LoadError& e) {
+        err << "crystal-sim: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+int run_route(const Options& o, std::ostream& out, std::ostream& err) {
+    return reporting_errors(err, [&] {
+        std::vector<std::string> faults;
+        try {
+            faults = play_route(read_route(o.route), {o.shift, o.nudge_x, o.nudge_y}, o.save_dir);
+        } catch (const ScriptError& e) {
+            err << e.what() << "\n";
+            return 2;
+        }
+        for (const std::string& f : faults) err << f << "\n";
+        out << (faults.empty() ? "passed" : "failed") << "\n";
+        return faults.empty() ? 0 : 1;
+    });
+}
+
+}  // namespace
+
 int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     Options o;
     Script script;
@@ -162,6 +228,13 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         if (o.help) {
             out << help_text();
             return 0;
+        }
+        if (!o.route.empty()) {
+            if (!o.input.empty() || !o.room.empty() || !o.sets.empty())
+                throw OptionError(
+                    "--route: a route says its own start; leave out --input, "
+                    "--room and --set");
+            return run_route(o, out, err);
         }
         if (!o.input.empty()) {
             std::string text;
@@ -193,7 +266,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << e.what() << "\n";
         return 2;
     }
-    try {
+    return reporting_errors(err, [&] {
         Sim s(o);
         s.set_script(std::move(script));
         long dumped = -1;
@@ -217,18 +290,16 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             result = s.play(30, 3600, after_frame);
         }
         if (dumped != s.frame_number() - 1) out << s.dump() << "\n";
-        if (!result.script_fault.empty()) {
+        if (o.frames >= 0) result = s.result();
+        if (o.gaps)
+            for (const std::string& g : result.gap_crossings) err << "gap: " << g << "\n";
+        if (!result.script_fault.empty() && o.frames < 0) {
             err << result.script_fault << "\n";
             return 1;
         }
-    } catch (const OptionError& e) {
-        err << "crystal-sim: " << e.what() << "\n";
-        return 2;
-    } catch (const engine::LoadError& e) {
-        err << "crystal-sim: " << e.what() << "\n";
-        return 1;
-    }
-    return 0;
+        if (o.gaps && !result.gap_crossings.empty()) return 1;
+        return 0;
+    });
 }
 
 }  // namespace sim

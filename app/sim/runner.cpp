@@ -50,7 +50,7 @@ std::string make_temp_dir() {
 
 }  // namespace
 
-Sim::Sim(const Options& options) : options_(options) {
+Sim::Sim(const Options& options) : options_(options), watch_(options.nudge_x, options.nudge_y) {
     const engine::Assets& assets = shared_assets();
     save_dir_ = options.save_dir.empty() ? make_temp_dir() : options.save_dir;
     state::reset();
@@ -160,6 +160,7 @@ RunResult Sim::result() const {
                          std::to_string(next_frame_ - 1);
     }
     r.content_faults = engine::kept_content_faults();
+    r.gap_crossings = watch_.gap_crossings();
     return r;
 }
 
@@ -248,10 +249,12 @@ void Sim::apply(const Event& e, long f) {
 
 void Sim::frame() {
     apply_events(next_frame_);
+    watch_.before_frame(*world_);
     platform_->begin_frame();
     play::runs().before_frame(*world_);
     world_->frame();
     play::runs().after_frame(*world_);
+    watch_.after_frame(*world_, next_frame_);
     ++next_frame_;
 }
 
@@ -272,6 +275,11 @@ std::string Sim::dump() {
         j.value(world_->room().name);
     else
         j.null();
+    // The frame each section of the script started on (-1 while it waits): where a planner
+    // turns a room's frames into the run's.
+    j.key("sections").begin_array();
+    for (long start : section_start_) j.value(static_cast<double>(start));
+    j.end_array();
     j.key("globals").begin_object();
     for (const state::NamedValue& v : state::named_values())
         j.key(v.name).value(state::g()[v.value]);

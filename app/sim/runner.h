@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/sim/script.h"
+#include "app/sim/way_watch.h"
 #include "engine/world.h"
 
 namespace platform {
@@ -30,8 +31,11 @@ struct Options {
     std::vector<std::pair<std::string, double>> sets;
     std::uint64_t seed = 1;
     std::string input;  // script file, "-" for standard input, empty for none
+    std::string route;  // route file: played and checked against its directives instead
     long frames = -1;   // -1: up to the script's last event, plus 30 frames
     long shift = 0;     // pointer and key events this many frames later (earlier below 0)
+    double nudge_x = 0, nudge_y = 0;  // the crystal set this far off its line in every room
+    bool gaps = false;                // crystal-sim fails on a line that left the road
     std::vector<long> dump_at;
     std::vector<std::string> entity_kinds;
     std::vector<std::pair<long, std::string>> screenshots;
@@ -62,6 +66,9 @@ struct RunResult {
     // Content faults the game met: the engine's record, left in it, since it was last taken
     // (a game test takes it as it starts).
     std::vector<std::string> content_faults;
+    // Frames in which the straight line from the crystal's last place to its new one left the
+    // road: a crossing the game's once-a-frame test let pass and a hand would not.
+    std::vector<std::string> gap_crossings;
     bool ok() const { return script_fault.empty() && content_faults.empty(); }
 };
 
@@ -128,6 +135,7 @@ class Sim {
     std::optional<Glide> glide_;
     std::vector<std::pair<long, engine::Key>> key_releases_;
     std::optional<long> release_left_at_;
+    WayWatch watch_;
     long last_tap_frame_ = -1000;
     double last_tap_x_ = 0, last_tap_y_ = 0;
 };

@@ -161,11 +161,12 @@ Script parse_script(std::string_view text, const std::string& name) {
         text, name, [](const std::string& file) { return engine::read_file(file); }));
 }
 
-Script shifted(const Script& script, long by) {
+Script shifted(const Script& script, long by, Early early) {
     Script out = script;
     for (Event& e : out.events) {
         if (e.type == Type::answer) continue;
         e.frame += by;
+        if (e.frame < 0 && early == Early::at_start) e.frame = 0;
         if (e.frame < 0)
             throw ScriptError(e.where + ": " + std::to_string(-by) +
                               " frames earlier this event comes before the start of its section");

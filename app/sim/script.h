@@ -78,7 +78,10 @@ Script parse_script(std::string_view text, const std::string& name = "script");
 
 // The same script with every pointer and key event `by` frames later (earlier when negative),
 // counted within its section; fails naming the first event pushed before its section's start.
-Script shifted(const Script& script, long by);
+// With `at_start`, such an event comes on its section's first frame instead: a hand cannot act
+// in a room before the room is there.
+enum class Early { fail, at_start };
+Script shifted(const Script& script, long by, Early early = Early::fail);
 
 std::optional<engine::Key> key_named(std::string_view name);
 

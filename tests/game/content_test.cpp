@@ -53,9 +53,11 @@ TEST(Content, EveryRoomOfTheOrderHasALayoutThatLoads) {
         EXPECT_TRUE(assets().layouts.count(room.name)) << room.name;
 }
 
-// The game's content with two rooms spoilt, in a scratch folder of links.
+// The game's content with two rooms spoilt, in a scratch folder of links of this process's
+// own: the fixture level's test program runs the same test at the same time.
 struct SpoiltContent {
-    std::string path = ::testing::TempDir() + "crystal_spoilt_content";
+    std::string path =
+        ::testing::TempDir() + "crystal_spoilt_content_" + std::to_string(::getpid());
     SpoiltContent() {
         namespace fs = std::filesystem;
         const fs::path from = CRYSTAL_ASSET_DIR;

@@ -143,6 +143,15 @@ TEST(Script, ShiftingMovesPointerAndKeyEventsWithinTheirSectionButNotAnswers) {
     } catch (const sim::ScriptError& e) {
         EXPECT_EQ(std::string(e.what()).rfind("main.route:1: 4 frames earlier", 0), 0u) << e.what();
     }
+    // Far earlier, what would come before its room is there comes on the room's first frame.
+    const sim::Script early = sim::shifted(parse(files), -5, sim::Early::at_start);
+    ASSERT_EQ(early.events.size(), 3u);
+    EXPECT_EQ(early.events[0].type, sim::Event::Type::down);
+    EXPECT_EQ(early.events[0].frame, 0);
+    EXPECT_EQ(early.events[1].type, sim::Event::Type::answer);
+    EXPECT_EQ(early.events[1].frame, 5) << "answers stay";
+    EXPECT_EQ(early.events[2].frame, 0);
+    EXPECT_EQ(early.events[2].section, 1);
 }
 
 // A run in room_test whose room entries the test makes itself, frame by frame.

@@ -457,3 +457,61 @@ TEST_F(Sky, StartingInALevelRoomStartsARunOfThatLevel) {
 }
 
 }  // namespace
+
+// The easy set is the normal set by rule: every solid piece of the normal set lies inside a
+// piece of the easy set in every state both reach, so every way of the normal set stays open;
+// screen 4 builds four solid pieces and two clouds, and the easy set one cloud fewer, with its
+// key and removers where they move to.
+TEST_F(Sky, TheEasySetWidensTheNormalSetsRoadAndScreenFourKeepsItsCount) {
+    struct Box {
+        double l, t, r, b;
+    };
+    auto solid = [&] {
+        std::vector<Box> out;
+        for (play::road* r : w().each<play::road>())
+            if (const engine::PlacedShapes* p = w().placed(*r))
+                out.push_back({p->box.left, p->box.top, p->box.right, p->box.bottom});
+        return out;
+    };
+    for (int n = 0; n < levels::sky_screens; ++n)
+        for (int k = 0; k <= 2; ++k) {
+            start(0);
+            no_crystal();
+            build(n, k);
+            const std::vector<Box> normal = solid();
+            start(1);
+            no_crystal();
+            build(n, k);
+            const std::vector<Box> easy = solid();
+            for (const Box& a : normal) {
+                const bool kept = std::any_of(easy.begin(), easy.end(), [&](const Box& e) {
+                    return e.l <= a.l + 0.5 && e.t <= a.t + 0.5 && e.r >= a.r - 0.5 &&
+                           e.b >= a.b - 0.5;
+                });
+                // The crosses turn from random angles: their boxes are compared only square.
+                if (a.r - a.l > 190 && a.r - a.l < 210) continue;
+                // Screen 1's pad under the diamond, left out with the diamond.
+                if (n == 1 && a.l == 470 && a.t == 580) continue;
+                EXPECT_TRUE(kept) << "screen " << n << " state " << k << ": the piece at " << a.l
+                                  << "," << a.t << " is narrower in the easy set";
+            }
+        }
+    start(0);
+    no_crystal();
+    build(4, 0);
+    EXPECT_EQ(count("road_sky_1"), 4);
+    EXPECT_EQ(count("road_sky_cloud_1"), 2);
+    start(1);
+    no_crystal();
+    build(4, 0);
+    EXPECT_EQ(count("road_sky_1"), 4);
+    EXPECT_EQ(count("road_sky_cloud_1"), 1);
+    const engine::Entity* key = test::first(*s, "key_sky");
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->x, 240);
+    EXPECT_EQ(key->y, 440);
+    std::vector<std::pair<double, double>> removers;
+    for (engine::Entity* e : w().each(test::kind("sky_paopao_destroy")))
+        removers.emplace_back(e->x, e->y);
+    EXPECT_EQ(removers, (std::vector<std::pair<double, double>>{{320, 440}, {720, 340}}));
+}

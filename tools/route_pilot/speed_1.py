@@ -34,17 +34,19 @@ def approach(plan):
     plan.p = Pilot(start + 8, 620, 530)
     plan.refresh(500)
     plan.path([(660, 280), (380, 280)])
-    plan.wait_go(380, 120, speed=8, slack=0)
+    plan.wait_go(380, 120, speed=8, slack=2)
     plan.go(350, 80, speed=6)
     plan.trail([(100, 80)])
-    plan.go(80, 88, speed=6)
+    # short of the gate's middle, deep enough that a crystal 6 px off touches it too, and
+    # still by the time the maze's crystal comes, so no drag moves it there
+    plan.go(88, 86, speed=6)
     ds = run(plan.lines(), plan.p.frame + 60, dumps=range(plan.p.frame - 40, plan.p.frame + 60),
              room=ss.ROOM1, sets=ss.SETS)
     plan.entry = next((d['frame'] for d in ds if d['room'] == ss.ROOM2), None)
     if plan.entry is None:
         raise RuntimeError('the gate of the approach was not reached')
     # let go as the gate is touched, so no drag is left over to move the crystal in the maze
-    gate = plan.entry  # the first frame of the maze, before its crystal comes
+    gate = max(plan.entry, plan.p.frame + 1)  # the drag done, and the gate touched
     drag = [l for l in plan.p.script() if int(l.split()[0]) < gate] + [f'{gate} up']
     plan.room1 = menu + [f'@ {APPROACH}', "# the approach: the level's, turned round", '4 up']
     plan.room1 += [f'{int(l.split()[0]) - start} {l.split(None, 1)[1]}' for l in drag]
@@ -55,7 +57,7 @@ def s3_top_row_to_the_end(plan):
     """From the column's top along the row: past the opened locks, along the row's upper edge
     by the remover, which would take the bubble, then over the cloud to the end."""
     plan.path([(1160, 80), (1120, 60), (1000, 48), (900, 48), (840, 60)])
-    plan.go(790, 80)
+    plan.exit_at(790, 80)
     f = plan.p.frame + 2
     plan.tail = [f'{f} up']
 

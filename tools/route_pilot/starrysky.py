@@ -18,9 +18,13 @@ BOXES = {'road_starrysky_1', 'road_starrysky_2_1', 'road_starrysky_3', 'road_sta
 CROSSES = {'road_starrysky_4', 'road_starrysky_5', 'road_starrysky_6', 'road_starrysky_7',
            'road_starrysky_8'}
 CLOUDS = {'road_starrysky_cloud_1'}
-KINDS = sorted(BOXES | CROSSES | CLOUDS)
+# the exits, the level's and the speed course's: the crystal goes on to an exit's middle
+MARKERS = {'next_starrysky', 'next_starrysky_paopao', 'next_speed', 'next_speed_paopao',
+           'button_end_starrysky', 'end_speed'}
+KINDS = sorted(BOXES | CROSSES | CLOUDS | MARKERS)
 MARGIN = 7    # how far inside the road the crystal's centre keeps
 SLACK = 2     # frames early and late that every step must also hold
+DEEPER = 9    # how far past its first touch the crystal goes into an exit
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROUTES = os.path.join(HERE, '..', '..', 'tests', 'routes')
 
@@ -205,9 +209,28 @@ class Plan:
             raise RuntimeError(f'expected {n} {kind} at frame {f}, got {got}: the exit did not fire')
 
     def exit_at(self, x, y, n=300):
-        """Onto an exit, then a fresh look at the screen it leads to."""
+        """Onto an exit at (x, y) and on to its middle, so that a crystal set a few pixels off
+        its line touches it too, then a fresh look at the screen it leads to (which covers the
+        exit's place)."""
+        f = self.p.frame
+        if f not in self.view:
+            self.refresh()
+        near = [e for e in self.view[f] if e['kind'] in MARKERS]
         self.go(x, y)
-        self.stay(4)
+        if near:
+            m = min(near, key=lambda e: math.hypot(e['x'] - x, e['y'] - y))
+            d = math.hypot(m['x'] - x, m['y'] - y)
+            for deeper in range(DEEPER, 0, -2) if 0 < d < 60 else ():
+                k = min(d, deeper) / d
+                before = copy.deepcopy(self.p)
+                try:  # as deep as the road of both screens goes
+                    self.go(x + (m['x'] - x) * k, y + (m['y'] - y) * k, speed=4, m=3)
+                    self.stay(4)
+                    break
+                except RuntimeError:
+                    self.p = before
+            else:
+                self.stay(4)
         self.refresh(n)
 
     def hub(self, kind, index=0):
@@ -341,7 +364,7 @@ def s3_to_4(plan):
 
 def s4_key_2_and_out(plan):
     # round by the cloud, clear of both needles, to key 2
-    plan.path([(200, 505), (162, 465), (162, 270), (190, 225), (410, 215)])
+    plan.path([(200, 505), (162, 465), (162, 270), (190, 225), (260, 200), (410, 200)])
     cross = plan.hub('road_starrysky_4')
     fast = plan.hub('road_starrysky_6')
     plan.go(505, 200)
@@ -384,7 +407,7 @@ def finish(plan):
 
 def end_on_3(plan):
     plan.path([(850, 80)])
-    plan.go(788, 80)
+    plan.exit_at(788, 80)
     finish(plan)
 
 
@@ -394,7 +417,7 @@ def secret(plan):
     plan.exit_at(762, 9)
     plan.expect('road_starrysky_1', 1)
     plan.path([(790, 40), (800, 80), (800, 355), (800, 620)])
-    plan.go(800, 648)
+    plan.exit_at(800, 648)
     finish(plan)
 
 

@@ -23,6 +23,7 @@
 #include "platform/sdl/touch.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/browser_loop.h"
+#include "platform/web/streamed_file.h"
 #endif
 
 namespace platform {
@@ -101,6 +102,14 @@ struct SdlPlatform::State {
     std::map<std::string, Mix_Chunk*, std::less<>> sounds;  // nullptr: missing
     std::string track;                                      // what play_music last started
     bool track_loops = false;
+    // Music asked for whose file has not arrived yet (the browser fetches each track when it
+    // is first played), with the game time it has been waited for.
+    struct Streaming {
+        std::string track;
+        bool loop = false;
+        double waited_s = 0;
+    };
+    std::optional<Streaming> streaming;
 
     std::optional<std::string> save_dir;
 
@@ -252,9 +261,40 @@ void SdlPlatform::wait_for_audio() {
     start_pending_music();
 }
 
+#ifdef __EMSCRIPTEN__
+// A track that arrives late starts where it would be had it been there when asked for, so
+// music timed to the game stays with it.
+void SdlPlatform::start_streamed_music() {
+    if (!s_->streaming) return;
+    auto& waiting = *s_->streaming;
+    waiting.waited_s += 1.0 / std::max(1, rate_);
+    if (fetch_file(s_->audio_dir + "/" + waiting.track + ".ogg") != Arrival::here) return;
+    const State::Streaming arrived = waiting;
+    s_->streaming.reset();
+    play_music(arrived.track, arrived.loop);
+    if (s_->track != arrived.track) return;
+    Mix_Music* m = s_->music.at(arrived.track);
+    double at = arrived.waited_s;
+    if (const double length = Mix_MusicDuration(m); length > 0) {
+        if (!arrived.loop && at >= length) {
+            Mix_HaltMusic();
+            s_->track.clear();
+            return;
+        }
+        at = std::fmod(at, length);
+    }
+    if (Mix_SetMusicPosition(at) != 0)
+        std::fprintf(stderr, "audio: cannot start %s at %.1f s (%s)\n", arrived.track.c_str(), at,
+                     Mix_GetError());
+}
+#endif
+
 bool SdlPlatform::poll(engine::Input& in) {
     bool open = true;
     start_pending_music();
+#ifdef __EMSCRIPTEN__
+    start_streamed_music();
+#endif
     if (s_->release_input) {
         s_->release_input = false;
         release_everything(in);
@@ -302,6 +342,14 @@ bool SdlPlatform::poll(engine::Input& in) {
                     if (!e.key.repeat) toggle_fullscreen();
                     break;
                 }
+#ifdef __EMSCRIPTEN__
+                // The page's back gesture leaves the game from anywhere, once the player says
+                // so, as closing a window does; a keyboard's Backspace is the game's own key.
+                if (code == SDL_SCANCODE_AC_BACK) {
+                    if (question("你确定要离开游戏吗？")) open = false;
+                    break;
+                }
+#endif
                 if (auto k = key_for(code)) in.key_down(*k);
                 break;
             }
@@ -428,6 +476,24 @@ void SdlPlatform::play_music(std::string_view track, bool loop) {
     // A room that asks again for the loop already playing keeps it going without a restart.
     if (loop && s_->track_loops && track == s_->track && Mix_PlayingMusic()) return;
     auto it = s_->music.find(track);
+#ifdef __EMSCRIPTEN__
+    if (it == s_->music.end()) {
+        if (s_->streaming && s_->streaming->track == track) {
+            // Asked again while on its way: a loop goes on from where it would be, a single
+            // play starts over.
+            if (!loop || !s_->streaming->loop) s_->streaming->waited_s = 0;
+            s_->streaming->loop = loop;
+            return;
+        }
+        if (fetch_file(s_->audio_dir + "/" + std::string(track) + ".ogg") != Arrival::here) {
+            Mix_HaltMusic();
+            s_->track.clear();
+            s_->streaming = State::Streaming{std::string(track), loop, 0};
+            return;
+        }
+    }
+    s_->streaming.reset();
+#endif
     if (it == s_->music.end()) {
         const std::string path = s_->audio_dir + "/" + std::string(track) + ".ogg";
         Mix_Music* m = Mix_LoadMUS(path.c_str());
@@ -464,6 +530,7 @@ void SdlPlatform::play_sound(std::string_view name) {
 }
 
 void SdlPlatform::stop_all() {
+    s_->streaming.reset();
     if (!s_->settle_audio()) {
         s_->pending_music.reset();
         return;

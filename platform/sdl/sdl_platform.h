@@ -69,6 +69,8 @@ class SdlPlatform final : public engine::Audio, public engine::Dialogs, public e
   private:
     bool ask(DialogBox::Kind kind, std::string_view text);
     void start_pending_music();
+    // In the browser: starts the music asked for once its file has arrived.
+    void start_streamed_music();
 
     struct State;
     std::unique_ptr<State> s_;

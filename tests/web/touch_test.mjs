@@ -371,7 +371,7 @@ try {
 
   // Second visit, held upright: the canvas fills the page at the screen's pixel density.
   rooms = [];
-  await page.reload();
+  await page.reload().catch((e) => fail("second visit: " + e.message));
   await waitForRoom('room_loading', 30000);
   if ((await global('mengnan')) !== 1) fail('the save written before the reload was not loaded');
   const [pw, ph] = await canvasSize();
@@ -505,7 +505,7 @@ try {
 
   // After a reload the progress is still there.
   rooms = [];
-  await page.reload();
+  await page.reload().catch((e) => fail("after the death: " + e.message));
   await waitForRoom('room_loading', 30000);
   const kept = { death: await global('death'), mengnan: await global('mengnan') };
   if (kept.death !== deaths + 1 || kept.mengnan !== 1)
@@ -538,49 +538,12 @@ try {
   // with it.
   await context.setOffline(true);
   rooms = [];
-  await page.reload();
+  await page.reload().catch((e) => fail("offline: " + e.message));
   await waitForRoom('room_loading', 30000);
   await tapInto(640, 560, 'room_titleroom', 15000);
   await until(() => fileThere('/audio/m_titleroom.ogg'), 10000, 'offline, the title music is not there');
   await shot('offline_title');
   await context.setOffline(false);
-
-  // A hundred seconds of the page's clock, run fast: the page's clock and its display frames
-  // (60 Hz, each a little off its time) are the test's for a while, and the game's frames
-  // must keep within one of that clock. Afterwards the clock goes on from there.
-  const [f0, t0, f1, t1] = await look(`(async () => {
-    const realNow = performance.now.bind(performance);
-    const realFrame = window.requestAnimationFrame.bind(window);
-    let now = realNow();
-    let waiting = [];
-    performance.now = () => now;
-    window.requestAnimationFrame = (f) => waiting.push(f);
-    // The loop's next call asks for its display frame here.
-    while (!waiting.length) await new Promise((r) => setTimeout(r, 5));
-    const start = now;
-    let i = 0;
-    const run = (ms) => {
-      for (const end = now + ms; now < end; ) {
-        ++i;
-        now = start + (i * 1000) / 60 + 1.5 * Math.sin(i * 2.4);
-        const due = waiting;
-        waiting = [];
-        due.forEach((f) => f(now));
-      }
-    };
-    run(1000);
-    const before = [Module._crystal_web_frames(), now];
-    run(100000);
-    const after = [Module._crystal_web_frames(), now];
-    const offset = now - realNow();
-    performance.now = () => realNow() + offset;
-    window.requestAnimationFrame = realFrame;
-    waiting.forEach((f) => realFrame(f));
-    return [...before, ...after];
-  })()`);
-  const off = drift([f0, t0], [f1, t1]);
-  console.log(`over ${((t1 - t0) / 1000).toFixed(1)} s of the page's clock ${f1 - f0} frames: ${off.toFixed(1)} ms off`);
-  if (Math.abs(off) >= 1000 / 30) fail(`over 100 s the game's clock went ${off.toFixed(1)} ms off`);
 
   // 否 plays on; 是 saves and ends the game, and the page says so.
   await asked();
@@ -617,6 +580,43 @@ try {
   await cutPage.locator('#music-retry').tap();
   await until(() => cutPage.evaluate(() => Module.FS.analyzePath('/audio/m_titleroom.ogg').exists), 10000,
     '重试 did not bring the title music');
+  // In this page, a hundred seconds of its clock, run fast: the page's clock and its display frames
+  // (60 Hz, each a little off its time) are the test's for a while, and the game's frames
+  // must keep within one of that clock. The page is left alone afterwards.
+  const [f0, t0, f1, t1] = await cutPage.evaluate(`(async () => {
+    const realNow = performance.now.bind(performance);
+    const realFrame = window.requestAnimationFrame.bind(window);
+    let now = realNow();
+    let waiting = [];
+    performance.now = () => now;
+    window.requestAnimationFrame = (f) => waiting.push(f);
+    // The loop's next call asks for its display frame here.
+    while (!waiting.length) await new Promise((r) => setTimeout(r, 5));
+    const start = now;
+    let i = 0;
+    const run = (ms) => {
+      for (const end = now + ms; now < end; ) {
+        ++i;
+        now = start + (i * 1000) / 60 + 1.5 * Math.sin(i * 2.4);
+        const due = waiting;
+        waiting = [];
+        due.forEach((f) => f(now));
+      }
+    };
+    run(1000);
+    const before = [Module._crystal_web_frames(), now];
+    run(100000);
+    const after = [Module._crystal_web_frames(), now];
+    const offset = now - realNow();
+    performance.now = () => realNow() + offset;
+    window.requestAnimationFrame = realFrame;
+    waiting.forEach((f) => realFrame(f));
+    return [...before, ...after];
+  })()`);
+  const off = drift([f0, t0], [f1, t1]);
+  console.log(`over ${((t1 - t0) / 1000).toFixed(1)} s of the page's clock ${f1 - f0} frames: ${off.toFixed(1)} ms off`);
+  if (Math.abs(off) >= 1000 / 30) fail(`over 100 s the game's clock went ${off.toFixed(1)} ms off`);
+
   await bare.close();
 } catch (e) {
   failed = true;

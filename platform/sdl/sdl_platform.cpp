@@ -74,6 +74,7 @@ void initial_size(int& w, int& h) {
 }  // namespace
 
 struct SdlPlatform::State {
+    std::string asset_dir;
     std::string audio_dir;
     SDL_Window* window = nullptr;
     SDL_Renderer* sdl_renderer = nullptr;
@@ -113,11 +114,42 @@ struct SdlPlatform::State {
 
     std::optional<std::string> save_dir;
 
+    // The window, its renderer and the drawing on it; the error, empty when all is well.
+    std::string open_window();
     void open_audio();
     void close_audio();
     // True once the audio thread is done; joins it the first time.
     bool settle_audio();
 };
+
+std::string SdlPlatform::State::open_window() {
+    int w = 0, h = 0;
+    initial_size(w, h);
+    window = SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window) {
+        sdl_renderer =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!sdl_renderer) sdl_renderer = SDL_CreateRenderer(window, -1, 0);
+    }
+    if (!sdl_renderer) {
+        const std::string error = SDL_GetError();
+        if (window) SDL_DestroyWindow(window);
+        window = nullptr;
+        return error.empty() ? "no renderer" : error;
+    }
+    SDL_SetWindowMinimumSize(window, field_width / 4, field_height / 4);
+
+    SDL_RendererInfo info;
+    software =
+        SDL_GetRendererInfo(sdl_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    // A software renderer draws into the window's own surface: the kept layer takes its format.
+    const Uint32 format = software ? SDL_GetWindowPixelFormat(window) : 0;
+    renderer = std::make_unique<Renderer>(sdl_renderer, asset_dir, 1,
+                                          format == SDL_PIXELFORMAT_UNKNOWN ? 0 : format);
+    partial = PartialPresent::open(window, sdl_renderer);
+    return "";
+}
 
 void SdlPlatform::State::open_audio() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -183,31 +215,11 @@ SdlPlatform::SdlPlatform(std::string asset_dir, std::string audio_dir)
     // memory and a full-window upload every frame. A value set in the environment wins.
     if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    int w = 0, h = 0;
-    initial_size(w, h);
-    s_->window = SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                                  h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (s_->window) {
-        s_->sdl_renderer = SDL_CreateRenderer(s_->window, -1,
-                                              SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!s_->sdl_renderer) s_->sdl_renderer = SDL_CreateRenderer(s_->window, -1, 0);
-    }
-    if (!s_->sdl_renderer) {
-        const std::string error = SDL_GetError();
-        if (s_->window) SDL_DestroyWindow(s_->window);
+    s_->asset_dir = std::move(asset_dir);
+    if (const std::string error = s_->open_window(); !error.empty()) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error("cannot open the window: " + error);
     }
-    SDL_SetWindowMinimumSize(s_->window, field_width / 4, field_height / 4);
-
-    SDL_RendererInfo info;
-    s_->software =
-        SDL_GetRendererInfo(s_->sdl_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    // A software renderer draws into the window's own surface: the kept layer takes its format.
-    const Uint32 format = s_->software ? SDL_GetWindowPixelFormat(s_->window) : 0;
-    s_->renderer = std::make_unique<Renderer>(s_->sdl_renderer, std::move(asset_dir), 1,
-                                              format == SDL_PIXELFORMAT_UNKNOWN ? 0 : format);
-    s_->partial = PartialPresent::open(s_->window, s_->sdl_renderer);
 #ifndef __EMSCRIPTEN__
     s_->audio_opener = SDL_CreateThread(
         [](void* data) {
@@ -289,11 +301,30 @@ void SdlPlatform::start_streamed_music() {
 }
 #endif
 
+#ifdef __EMSCRIPTEN__
+// The page's WebGL context came back after it was lost: everything made on the old one is gone,
+// so the window is opened again from the start (a renderer alone cannot be: letting go of its
+// context lets go of the page's input handlers with it), and every picture is drawn anew.
+void SdlPlatform::reopen_window() {
+    s_->partial.reset();
+    s_->renderer.reset();
+    SDL_DestroyRenderer(s_->sdl_renderer);
+    s_->sdl_renderer = nullptr;
+    SDL_DestroyWindow(s_->window);
+    s_->window = nullptr;
+    if (const std::string error = s_->open_window(); !error.empty())
+        throw std::runtime_error("cannot open the window again: " + error);
+    s_->first_shown = false;
+    s_->redraw = true;
+}
+#endif
+
 bool SdlPlatform::poll(engine::Input& in) {
     bool open = true;
     start_pending_music();
 #ifdef __EMSCRIPTEN__
     start_streamed_music();
+    if (context_restored()) reopen_window();
 #endif
     if (s_->release_input) {
         s_->release_input = false;

@@ -93,6 +93,14 @@ void set_browser_rate(int hz) {
     pacer.set_rate(hz);
 }
 
+bool context_restored() {
+    return EM_ASM_INT({
+               const restored = Module.crystalContextRestored;
+               Module.crystalContextRestored = false;
+               return restored ? 1 : 0;
+           }) != 0;
+}
+
 PageWaits::PageWaits() {
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "1");
 }

@@ -495,6 +495,24 @@ try {
     if (last() !== 'room_level_beginning_2') fail(`after 否 the game is in ${last()}`);
   }
 
+  // The browser takes the WebGL context away and gives it back: the page says so meanwhile,
+  // and without a reload the game draws again, and takes the touches that follow.
+  await look(`(() => {
+    const canvas = document.getElementById('canvas');
+    window.crystalLose = (canvas.getContext('webgl2') || canvas.getContext('webgl')).getExtension('WEBGL_lose_context');
+    window.crystalLose.loseContext();
+  })()`);
+  const statusShown = () => look(`!document.getElementById('status').hidden`);
+  await until(statusShown, 5000, 'a lost context was not reported');
+  await shot('context_lost');
+  await look('window.crystalLose.restoreContext()');
+  await until(async () => !(await statusShown()), 5000, 'the page still reports the context lost');
+  {
+    const restoredAt = await frameCount();
+    await until(async () => (await frameCount()) > restoredAt + 10, 5000, 'after the context came back the game stood still');
+  }
+  await shot('context_restored');
+
   // Off the road in the next room: the death is counted and saved at once.
   await until(async () => {
     await stroke(640, 200, 500, 300, 10);

@@ -299,9 +299,7 @@ void SdlPlatform::start_streamed_music() {
         std::fprintf(stderr, "audio: cannot start %s at %.1f s (%s)\n", arrived.track.c_str(), at,
                      Mix_GetError());
 }
-#endif
 
-#ifdef __EMSCRIPTEN__
 // The page's WebGL context came back after it was lost: everything made on the old one is gone,
 // so the window is opened again from the start (a renderer alone cannot be: letting go of its
 // context lets go of the page's input handlers with it), and every picture is drawn anew.

@@ -21,7 +21,8 @@
 
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
-import { existsSync, mkdirSync, statSync } from 'node:fs';
+import { existsSync, mkdirSync } from 'node:fs';
+import { createHash } from 'node:crypto';
 import { extname, join, normalize, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { createRequire } from 'node:module';
@@ -82,6 +83,8 @@ setTimeout(() => {
 // cuts the connection halfway through the files named in `cut`, once each.
 const sent = new Map();
 const cut = new Set();
+// Set, the worker is served as a new build's would be: with this version.
+let workerVersion = null;
 const bytesSent = () => [...sent.values()].reduce((a, b) => a + b, 0);
 const server = createServer(async (req, res) => {
   const path = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
@@ -92,9 +95,11 @@ const server = createServer(async (req, res) => {
     return;
   }
   try {
-    const gzip = /\bgzip\b/.test(req.headers['accept-encoding'] || '') && existsSync(file + '.gz');
-    const body = await readFile(gzip ? file + '.gz' : file);
-    const etag = `"${body.length}-${statSync(file).mtimeMs}"`;
+    const newWorker = name === 'sw.js' && workerVersion;
+    const gzip = !newWorker && /\bgzip\b/.test(req.headers['accept-encoding'] || '') && existsSync(file + '.gz');
+    let body = await readFile(gzip ? file + '.gz' : file);
+    if (newWorker) body = Buffer.from(body.toString().replace(/crystal-[0-9a-f]{16}/, `crystal-${workerVersion}`));
+    const etag = `"${createHash('sha256').update(body).digest('hex').slice(0, 16)}"`;
     const headers = {
       'Content-Type': types[extname(file)] || 'application/octet-stream',
       'Cache-Control': 'no-cache',
@@ -318,7 +323,7 @@ try {
   const urls = new Map();
   cdp.on('Network.responseReceived', (e) => urls.set(e.requestId, new URL(e.response.url).pathname.slice(1)));
   cdp.on('Network.loadingFinished', (e) => {
-    const name = urls.get(e.requestId) || '?';
+    const name = urls.get(e.requestId) || 'the page';
     downloaded.set(name, (downloaded.get(name) || 0) + e.encodedDataLength);
   });
   const bytesArrived = () => [...downloaded.values()].reduce((a, b) => a + b, 0);
@@ -562,6 +567,15 @@ try {
   await until(() => fileThere('/audio/m_titleroom.ogg'), 10000, 'offline, the title music is not there');
   await shot('offline_title');
   await context.setOffline(false);
+
+  // A new build: its worker takes over, and the copy the old one kept goes whole.
+  const keptCaches = await look('caches.keys()');
+  if (keptCaches.length !== 1 || !/^crystal-[0-9a-f]{16}$/.test(keptCaches[0]))
+    fail(`the worker keeps the caches ${keptCaches}`);
+  workerVersion = '0123456789abcdef';
+  await look('navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => true)');
+  await until(async () => (await look('caches.keys()')).join() === `crystal-${workerVersion}`, 15000,
+    `after a new build the caches are ${await look('caches.keys()')}`);
 
   // 否 plays on; 是 saves and ends the game, and the page says so.
   await asked();

@@ -23,6 +23,7 @@
 #include "platform/sdl/touch.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/browser_loop.h"
+#include "platform/web/streamed_file.h"
 #endif
 
 namespace platform {
@@ -80,6 +81,7 @@ struct SdlPlatform::State {
     State& operator=(const State&) = delete;
     ~State();
 
+    std::string asset_dir;
     std::string audio_dir;
     bool video = false;  // the video and events subsystems are ours to quit
     SDL_Window* window = nullptr;
@@ -109,14 +111,53 @@ struct SdlPlatform::State {
     std::map<std::string, Mix_Chunk*, std::less<>> sounds;  // nullptr: missing
     std::string track;                                      // what play_music last started
     bool track_loops = false;
+    // Music asked for whose file has not arrived yet (the browser fetches each track when it
+    // is first played), with the game time it has been waited for.
+    struct Streaming {
+        std::string track;
+        bool loop = false;
+        double waited_s = 0;
+    };
+    std::optional<Streaming> streaming;
 
     std::optional<std::string> save_dir;
 
+    // The window, its renderer and the drawing on it; the error, empty when all is well.
+    std::string open_window();
     void open_audio();
     void close_audio();
     // True once the audio thread is done; joins it the first time.
     bool settle_audio();
 };
+
+std::string SdlPlatform::State::open_window() {
+    int w = 0, h = 0;
+    initial_size(w, h);
+    window = SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window) {
+        sdl_renderer =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!sdl_renderer) sdl_renderer = SDL_CreateRenderer(window, -1, 0);
+    }
+    if (!sdl_renderer) {
+        const std::string error = SDL_GetError();
+        if (window) SDL_DestroyWindow(window);
+        window = nullptr;
+        return error.empty() ? "no renderer" : error;
+    }
+    SDL_SetWindowMinimumSize(window, field_width / 4, field_height / 4);
+
+    SDL_RendererInfo info;
+    software =
+        SDL_GetRendererInfo(sdl_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    // A software renderer draws into the window's own surface: the kept layer takes its format.
+    const Uint32 format = software ? SDL_GetWindowPixelFormat(window) : 0;
+    renderer = std::make_unique<Renderer>(sdl_renderer, asset_dir, 1,
+                                          format == SDL_PIXELFORMAT_UNKNOWN ? 0 : format);
+    partial = PartialPresent::open(window, sdl_renderer);
+    return "";
+}
 
 void SdlPlatform::State::open_audio() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -193,27 +234,10 @@ SdlPlatform::SdlPlatform(std::string asset_dir, std::string audio_dir)
     // memory and a full-window upload every frame. A value set in the environment wins.
     if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    int w = 0, h = 0;
-    initial_size(w, h);
-    s_->window = SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                                  h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (s_->window) {
-        s_->sdl_renderer = SDL_CreateRenderer(s_->window, -1,
-                                              SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!s_->sdl_renderer) s_->sdl_renderer = SDL_CreateRenderer(s_->window, -1, 0);
-    }
-    if (!s_->sdl_renderer)
-        throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
-    SDL_SetWindowMinimumSize(s_->window, field_width / 4, field_height / 4);
-
-    SDL_RendererInfo info;
-    s_->software =
-        SDL_GetRendererInfo(s_->sdl_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    // A software renderer draws into the window's own surface: the kept layer takes its format.
-    const Uint32 format = s_->software ? SDL_GetWindowPixelFormat(s_->window) : 0;
-    s_->renderer = std::make_unique<Renderer>(s_->sdl_renderer, std::move(asset_dir), 1,
-                                              format == SDL_PIXELFORMAT_UNKNOWN ? 0 : format);
-    s_->partial = PartialPresent::open(s_->window, s_->sdl_renderer);
+    s_->asset_dir = std::move(asset_dir);
+    // The state lets go of the video subsystem when this throws.
+    if (const std::string error = s_->open_window(); !error.empty())
+        throw std::runtime_error("cannot open the window: " + error);
 #ifndef __EMSCRIPTEN__
     s_->audio_opener = SDL_CreateThread(
         [](void* data) {
@@ -259,9 +283,57 @@ void SdlPlatform::wait_for_audio() {
     start_pending_music();
 }
 
+#ifdef __EMSCRIPTEN__
+// A track that arrives late starts where it would be had it been there when asked for, so
+// music timed to the game stays with it.
+void SdlPlatform::start_streamed_music() {
+    if (!s_->streaming) return;
+    auto& waiting = *s_->streaming;
+    waiting.waited_s += 1.0 / std::max(1, rate_);
+    if (fetch_file(s_->audio_dir + "/" + waiting.track + ".ogg") != Arrival::here) return;
+    const State::Streaming arrived = waiting;
+    s_->streaming.reset();
+    play_music(arrived.track, arrived.loop);
+    if (s_->track != arrived.track) return;
+    Mix_Music* m = s_->music.at(arrived.track);
+    double at = arrived.waited_s;
+    if (const double length = Mix_MusicDuration(m); length > 0) {
+        if (!arrived.loop && at >= length) {
+            Mix_HaltMusic();
+            s_->track.clear();
+            return;
+        }
+        at = std::fmod(at, length);
+    }
+    if (Mix_SetMusicPosition(at) != 0)
+        std::fprintf(stderr, "audio: cannot start %s at %.1f s (%s)\n", arrived.track.c_str(), at,
+                     Mix_GetError());
+}
+
+// The page's WebGL context came back after it was lost: everything made on the old one is gone,
+// so the window is opened again from the start (a renderer alone cannot be: letting go of its
+// context lets go of the page's input handlers with it), and every picture is drawn anew.
+void SdlPlatform::reopen_window() {
+    s_->partial.reset();
+    s_->renderer.reset();
+    SDL_DestroyRenderer(s_->sdl_renderer);
+    s_->sdl_renderer = nullptr;
+    SDL_DestroyWindow(s_->window);
+    s_->window = nullptr;
+    if (const std::string error = s_->open_window(); !error.empty())
+        throw std::runtime_error("cannot open the window again: " + error);
+    s_->first_shown = false;
+    s_->redraw = true;
+}
+#endif
+
 bool SdlPlatform::poll(engine::Input& in) {
     bool open = true;
     start_pending_music();
+#ifdef __EMSCRIPTEN__
+    start_streamed_music();
+    if (context_restored()) reopen_window();
+#endif
     if (s_->release_input) {
         s_->release_input = false;
         release_everything(in);
@@ -309,6 +381,14 @@ bool SdlPlatform::poll(engine::Input& in) {
                     if (!e.key.repeat) toggle_fullscreen();
                     break;
                 }
+#ifdef __EMSCRIPTEN__
+                // The page's back gesture leaves the game from anywhere, once the player says
+                // so, as closing a window does; a keyboard's Backspace is the game's own key.
+                if (code == SDL_SCANCODE_AC_BACK) {
+                    if (question("你确定要离开游戏吗？")) open = false;
+                    break;
+                }
+#endif
                 if (auto k = key_for(code)) in.key_down(*k);
                 break;
             }
@@ -435,6 +515,24 @@ void SdlPlatform::play_music(std::string_view track, bool loop) {
     // A room that asks again for the loop already playing keeps it going without a restart.
     if (loop && s_->track_loops && track == s_->track && Mix_PlayingMusic()) return;
     auto it = s_->music.find(track);
+#ifdef __EMSCRIPTEN__
+    if (it == s_->music.end()) {
+        if (s_->streaming && s_->streaming->track == track) {
+            // Asked again while on its way: a loop goes on from where it would be, a single
+            // play starts over.
+            if (!loop || !s_->streaming->loop) s_->streaming->waited_s = 0;
+            s_->streaming->loop = loop;
+            return;
+        }
+        if (fetch_file(s_->audio_dir + "/" + std::string(track) + ".ogg") != Arrival::here) {
+            Mix_HaltMusic();
+            s_->track.clear();
+            s_->streaming = State::Streaming{std::string(track), loop, 0};
+            return;
+        }
+    }
+    s_->streaming.reset();
+#endif
     if (it == s_->music.end()) {
         const std::string path = s_->audio_dir + "/" + std::string(track) + ".ogg";
         Mix_Music* m = Mix_LoadMUS(path.c_str());
@@ -471,6 +569,7 @@ void SdlPlatform::play_sound(std::string_view name) {
 }
 
 void SdlPlatform::stop_all() {
+    s_->streaming.reset();
     if (!s_->settle_audio()) {
         s_->pending_music.reset();
         return;

@@ -69,6 +69,10 @@ class SdlPlatform final : public engine::Audio, public engine::Dialogs, public e
   private:
     bool ask(DialogBox::Kind kind, std::string_view text);
     void start_pending_music();
+    // In the browser: starts the music asked for once its file has arrived.
+    void start_streamed_music();
+    // In the browser: after the page's lost WebGL context came back.
+    void reopen_window();
 
     struct State;
     std::unique_ptr<State> s_;

@@ -9,6 +9,8 @@ bool near(double ax, double ay, double bx, double by) {
 }
 }  // namespace
 
+// Every touch is the left button, so a quick grab right after a nudge drags as any other; the
+// double tap is decided only when the second touch ends as a tap.
 void TouchGestures::down(std::int64_t finger, double x, double y, std::uint32_t ms,
                          engine::Input& in) {
     if (finger_) return;
@@ -16,21 +18,14 @@ void TouchGestures::down(std::int64_t finger, double x, double y, std::uint32_t 
     down_x_ = x;
     down_y_ = y;
     down_ms_ = ms;
+    wandered_ = false;
     in.move(x, y);
-    if (last_tap_ && ms - last_tap_->ms <= double_tap_ms &&
-        near(x, y, last_tap_->x, last_tap_->y)) {
-        // The second tap is the right button alone, so it does not also click.
-        last_tap_.reset();
-        finger_is_left_ = false;
-        in.press_right();
-        return;
-    }
-    finger_is_left_ = true;
     in.press_left();
 }
 
 void TouchGestures::move(std::int64_t finger, double x, double y, engine::Input& in) {
-    if (finger_ != finger || !finger_is_left_) return;
+    if (finger_ != finger) return;
+    if (!near(x, y, down_x_, down_y_)) wandered_ = true;
     in.move(x, y);
 }
 
@@ -38,15 +33,21 @@ void TouchGestures::up(std::int64_t finger, double x, double y, std::uint32_t ms
                        engine::Input& in) {
     if (finger_ != finger) return;
     finger_.reset();
-    if (!finger_is_left_) return;
     in.move(x, y);
     in.release_left();
-    const bool tap = ms - down_ms_ <= double_tap_ms && near(x, y, down_x_, down_y_);
-    if (tap) {
-        last_tap_ = Tap{x, y, ms};
-    } else {
+    const bool tap = !wandered_ && ms - down_ms_ <= double_tap_ms && near(x, y, down_x_, down_y_);
+    if (!tap) {
         last_tap_.reset();
+        return;
     }
+    if (last_tap_ && down_ms_ - last_tap_->ms <= double_tap_ms &&
+        near(down_x_, down_y_, last_tap_->x, last_tap_->y)) {
+        // A third tap right after starts afresh.
+        last_tap_.reset();
+        in.press_right();
+        return;
+    }
+    last_tap_ = Tap{x, y, ms};
 }
 
 }  // namespace platform

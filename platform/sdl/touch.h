@@ -1,5 +1,6 @@
 #pragma once
-// Touch gestures as pointer input: a dragged finger is the left button, a double tap a right press.
+// Touch gestures as pointer input: a finger is the left button, and a second tap right after a
+// first is also a right press (the double tap).
 
 #include <cstdint>
 #include <optional>
@@ -21,14 +22,14 @@ class TouchGestures {
   private:
     struct Tap {
         double x, y;
-        std::uint32_t ms;
+        std::uint32_t ms;  // when it ended
     };
     // Only the first finger down counts; others are ignored until it lifts.
     std::optional<std::int64_t> finger_;
-    bool finger_is_left_ = false;
     double down_x_ = 0, down_y_ = 0;
     std::uint32_t down_ms_ = 0;
-    std::optional<Tap> last_tap_;  // a short touch that may start a double tap
+    bool wandered_ = false;        // the finger went further than a tap goes
+    std::optional<Tap> last_tap_;  // a tap that a second one may make a double tap
 };
 
 }  // namespace platform

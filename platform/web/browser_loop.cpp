@@ -4,14 +4,20 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
+#include <cstdint>
 #include <utility>
+
+#include "platform/web/vsync_pacer.h"
 
 namespace platform {
 namespace {
 
 std::function<bool()> the_frame;
 std::function<void()> on_hidden;
+// The browser calls the loop at every display frame; the pacer picks those that run a game
+// frame, on exact deadlines.
+VsyncPacer pacer(30);
+std::int64_t frames_run = 0;
 
 bool page_hidden() {
     EmscriptenVisibilityChangeEvent v{};
@@ -26,9 +32,19 @@ EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* v, void*) {
         emscripten_pause_main_loop();
         if (on_hidden) on_hidden();
     } else {
+        // The time put away is not made up for: the game stood still.
+        pacer.start(emscripten_get_now());
         emscripten_resume_main_loop();
     }
     return EM_FALSE;
+}
+
+void end_game() {
+    emscripten_cancel_main_loop();
+    the_frame = nullptr;
+    EM_ASM({
+        if (Module.onGameEnded) Module.onGameEnded();
+    });
 }
 
 void tick() {
@@ -37,12 +53,15 @@ void tick() {
         emscripten_pause_main_loop();
         return;
     }
-    if (the_frame()) return;
-    emscripten_cancel_main_loop();
-    the_frame = nullptr;
-    EM_ASM({
-        if (Module.onGameEnded) Module.onGameEnded();
-    });
+    // After a frame that waited for a dialog's answer the pacer finds itself far behind and
+    // starts afresh: the time the dialog stood is not made up for.
+    for (int n = pacer.due(emscripten_get_now()); n > 0; --n) {
+        ++frames_run;
+        if (!the_frame()) {
+            end_game();
+            return;
+        }
+    }
 }
 
 void push_key(Uint32 type) {
@@ -62,13 +81,24 @@ void push_key(Uint32 type) {
     on_hidden = std::move(hidden);
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, on_visibility);
-    // 1: the browser takes over from here, keeping the caller's stack.
-    emscripten_set_main_loop(tick, hz, 1);
+    pacer = VsyncPacer(hz);
+    pacer.start(emscripten_get_now());
+    // At the display's rate (0); 1: the browser takes over from here, keeping the caller's
+    // stack.
+    emscripten_set_main_loop(tick, 0, 1);
     __builtin_unreachable();
 }
 
 void set_browser_rate(int hz) {
-    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 1000 / std::max(1, hz));
+    pacer.set_rate(hz);
+}
+
+bool context_restored() {
+    return EM_ASM_INT({
+               const restored = Module.crystalContextRestored;
+               Module.crystalContextRestored = false;
+               return restored ? 1 : 0;
+           }) != 0;
 }
 
 PageWaits::PageWaits() {
@@ -83,6 +113,11 @@ PageWaits::~PageWaits() {
 
 // The page calls this for the back gesture or the browser's back button (web/page.js): the
 // phone's back key, pressed and let go.
+// Game frames run since the start, for the page to hold against its own clock.
+extern "C" EMSCRIPTEN_KEEPALIVE double crystal_web_frames() {
+    return static_cast<double>(platform::frames_run);
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE void crystal_web_back() {
     platform::push_key(SDL_KEYDOWN);
     platform::push_key(SDL_KEYUP);

@@ -16,6 +16,10 @@ namespace platform {
 // From within a frame: the frames after it come at hz (a room of its own pace has come).
 void set_browser_rate(int hz);
 
+// Whether the page's WebGL context has come back since last asked, after the browser took it
+// away (web/index.html): everything drawn with the old one must be made again.
+bool context_restored();
+
 // While one lives, SDL's waits (a dialog's) sleep and give the page its turn; outside, the
 // game's frames never wait, and SDL does not yield after every picture shown either.
 class PageWaits {

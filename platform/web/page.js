@@ -1,6 +1,6 @@
 // What the game needs of the page around it, run before the program starts (--pre-js):
-// progress kept in IndexedDB, audio let out on the first touch, the back gesture as the back
-// key, and the page told when the game ends.
+// progress kept in IndexedDB, the music fetched as it is played, audio let out on the first
+// touch, the back gesture as the back key, and the page told when the game ends.
 //
 // Progress: SDL gives the save folder under /libsdl/. That folder is an IDBFS mount, filled
 // from IndexedDB before main() runs, so the first frame already reads the saved file. The
@@ -64,8 +64,54 @@ Module.preRun.push(function () {
   if (/[?&]trace_rooms=1(&|$)/.test(location.search)) ENV.CRYSTAL_TRACE_ROOMS = '1';
 });
 
+// Music is not in the data package: each track is fetched from the site the first time the
+// game asks for it (platform/web/streamed_file.h), into the place the package would have put
+// it. A failed fetch is tried again when the player asks the page (Module.onFileFailed).
+(function () {
+  var files = {}; // path: 'coming', 'here' or 'failed'
+  var failed = [];
+  function fetchFile(path) {
+    files[path] = 'coming';
+    var url = path.replace(/^\//, '');
+    var got = Module.crystalDownload
+      ? Module.crystalDownload(url)
+      : fetch(url).then(function (r) {
+          if (!r.ok) throw new Error(url + ': ' + r.status);
+          return r.arrayBuffer();
+        });
+    got.then(
+      function (buffer) {
+        FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+        FS.writeFile(path, new Uint8Array(buffer));
+        files[path] = 'here';
+      },
+      function (e) {
+        console.error('crystal: ' + path + ' did not arrive (' + e.message + ')');
+        files[path] = 'failed';
+        failed.push(path);
+        if (Module.onFileFailed) Module.onFileFailed(retry);
+      });
+  }
+  function retry() {
+    var again = failed;
+    failed = [];
+    again.forEach(fetchFile);
+  }
+  // 0 here, 1 coming, 2 failed.
+  Module.crystalFetchFile = function (path) {
+    if (files[path] === undefined) {
+      if (FS.analyzePath(path).exists) files[path] = 'here';
+      else fetchFile(path);
+    }
+    return { here: 0, coming: 1, failed: 2 }[files[path]];
+  };
+})();
+
 Module.postRun = Module.postRun || [];
 Module.postRun.push(function () {
+  // The menu's track first: the title plays it.
+  Module.crystalFetchFile('/audio/m_titleroom.ogg');
+
   // Browsers keep audio shut until the player touches the page; SDL's own watch listens to
   // touchstart, which mobile browsers do not count, so every gesture that counts tries again
   // until the audio runs. A hidden page is silent, as its game stands still.

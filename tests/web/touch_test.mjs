@@ -1,11 +1,17 @@
 // The browser build in Debian's Chromium on a phone-sized touch screen, driven with real touch
-// events (the DevTools protocol's, as a finger makes them): the page turns from portrait to
-// landscape, a tap leaves the splash, the title and the main menu, the tutorial's card starts
-// the level, the skin picker takes 猛男, a double tap uses its skill, the crystal is dragged up
-// the first room's road into the next room and off the road there, and after a reload the
-// progress is there: the skin bought before and the death just died. Put away, the page
-// stands still and saves; last, the back gesture asks whether to leave: 否 plays on, 是 ends
-// the game.
+// events (the DevTools protocol's, as a finger makes them). The first visit comes over an
+// emulated phone network (1.5 Mbps, 150 ms) and must reach the title within 25 s, its music
+// fetched only as it is played. Then: the page turns from portrait to landscape, a tap leaves
+// the splash, the title and the main menu, the tutorial's card starts the level, the skin
+// picker takes 猛男, a double tap uses its skill, a nudge and a quick grab after it drag the
+// crystal as any drag does, the crystal is dragged up the first room's road into the next room,
+// where the back gesture asks whether to leave (否 plays on), and off the road there; after a
+// reload the progress is there: the skin bought before and the death just died. A hundred
+// seconds of the page's clock (run fast) keep the game's frames within one of real time. Put
+// away, the page stands still and saves; with the network off the page starts from its
+// service worker's copy; the back gesture asks whether to leave: 否 plays on, 是 ends the
+// game. Apart, in a page without the worker: downloads cut short say so and 重试 fetches
+// them again.
 //
 // The game names each room it enters on the console (?trace_rooms=1), and the test waits for
 // those lines, not for pixels; values are read through the page's crystal_global.
@@ -16,6 +22,7 @@
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { existsSync, mkdirSync } from 'node:fs';
+import { createHash } from 'node:crypto';
 import { extname, join, normalize, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { createRequire } from 'node:module';
@@ -59,6 +66,9 @@ const types = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.svg': 'image/svg+xml',
+  '.png': 'image/png',
+  '.ogg': 'audio/ogg',
+  '.webmanifest': 'application/manifest+json',
 };
 // A step that never returns (a page whose main thread is stuck, a browser that does not
 // close) fails here with a message, well before the suite's own time limit.
@@ -66,18 +76,49 @@ setTimeout(() => {
   console.error('FAIL: the browser test did not finish in 240 s');
   console.log('0 passed, 1 failed');
   process.exit(1);
-}, 240000).unref();
+}, 280000).unref();
 
+// As a web server does (web/serve.py): the gzip copy where there is one, and a check with the
+// server before the browser uses its own copy. It counts the bytes it sends of each file, and
+// cuts the connection halfway through the files named in `cut`, once each.
+const sent = new Map();
+const cut = new Set();
+// Set, the worker is served as a new build's would be: with this version.
+let workerVersion = null;
+const bytesSent = () => [...sent.values()].reduce((a, b) => a + b, 0);
 const server = createServer(async (req, res) => {
   const path = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
-  const file = normalize(join(site, path === '/' ? 'index.html' : path));
+  const name = path === '/' ? 'index.html' : path.slice(1);
+  const file = normalize(join(site, name));
   if (!file.startsWith(normalize(site))) {
     res.writeHead(403).end();
     return;
   }
   try {
-    const body = await readFile(file);
-    res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
+    const newWorker = name === 'sw.js' && workerVersion;
+    const gzip = !newWorker && /\bgzip\b/.test(req.headers['accept-encoding'] || '') && existsSync(file + '.gz');
+    let body = await readFile(gzip ? file + '.gz' : file);
+    if (newWorker) body = Buffer.from(body.toString().replace(/crystal-[0-9a-f]{16}/, `crystal-${workerVersion}`));
+    const etag = `"${createHash('sha256').update(body).digest('hex').slice(0, 16)}"`;
+    const headers = {
+      'Content-Type': types[extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'no-cache',
+      ETag: etag,
+      Vary: 'Accept-Encoding',
+    };
+    if (gzip) headers['Content-Encoding'] = 'gzip';
+    if (req.headers['if-none-match'] === etag) {
+      res.writeHead(304, headers).end();
+      return;
+    }
+    res.writeHead(200, { ...headers, 'Content-Length': body.length });
+    if (cut.delete(name)) {
+      // As a dropped mobile connection: reset, not closed.
+      res.write(body.subarray(0, body.length >> 1), () => res.socket.resetAndDestroy());
+      sent.set(name, (sent.get(name) || 0) + (body.length >> 1));
+      return;
+    }
+    sent.set(name, (sent.get(name) || 0) + body.length);
     res.end(body);
   } catch {
     res.writeHead(404).end();
@@ -105,12 +146,8 @@ try {
 
 const portrait = { width: 390, height: 844 };
 const landscape = { width: 844, height: 390 };
-const context = await browser.newContext({
-  viewport: portrait,
-  deviceScaleFactor: 3,
-  isMobile: true,
-  hasTouch: true,
-});
+const phone = { deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const context = await browser.newContext({ ...phone, viewport: portrait });
 const page = await context.newPage();
 const cdp = await context.newCDPSession(page);
 
@@ -223,29 +260,112 @@ async function shot(name) {
 }
 const saveFile = '/libsdl/crystalroad/crystal-road/fx_fending.dll';
 
-// Frame cost: the time the browser spends in each call of the game's loop.
+// The game's frames so far (the page's own count) and the page's clock, read at one moment.
+const clock = () => look('[Module._crystal_web_frames(), performance.now()]');
+const frameCount = async () => (await clock())[0];
+// How far the game's clock is from the page's between two readings of a 30 Hz room, in ms.
+const drift = ([f0, t0], [f1, t1]) => (f1 - f0) * (1000 / 30) - (t1 - t0);
+
+// Frame cost: the time the browser spends in each call of the game's loop that runs a frame
+// (the loop is called at every display frame, and most of those at 30 Hz run none).
 async function measureFrames() {
   await page.evaluate(() => {
     window.crystalFrames = [];
     window.crystalFrameStarts = [];
     let start = 0;
+    let before = 0;
     Module.preMainLoop = () => {
       start = performance.now();
+      before = Module._crystal_web_frames();
+    };
+    Module.postMainLoop = () => {
+      if (Module._crystal_web_frames() === before) return;
+      window.crystalFrames.push(performance.now() - start);
       window.crystalFrameStarts.push(start);
     };
-    Module.postMainLoop = () => window.crystalFrames.push(performance.now() - start);
   });
+  return clock();
 }
+// Waits until no frame has run for half a second.
+async function framesStop(what) {
+  let seen = await frameCount();
+  let still = 0;
+  await until(async () => {
+    await sleep(100);
+    const now = await frameCount();
+    still = now === seen ? still + 1 : 0;
+    seen = now;
+    return still >= 5;
+  }, 10000, what);
+}
+// The back gesture asks whether to leave, in the game's own dialog: the frames wait for the
+// answer.
+async function asked() {
+  await page.evaluate(() => history.back());
+  await framesStop('the back gesture asked nothing: the frames went on');
+}
+const fileThere = (path) => look(`Module.FS.analyzePath(${JSON.stringify(path)}).exists`);
 
 running = true;
 let failed = false;
 try {
-  // First visit: the progress starts empty; a save with the 猛男 skin bought is put in the
-  // browser's storage the way the game's own saves get there.
+  // First visit, over a phone's network: the title within 25 s, having fetched the program,
+  // the data and no music but the title's own.
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', {
+    offline: false,
+    latency: 150,
+    downloadThroughput: 1.5e6 / 8,
+    uploadThroughput: 0.75e6 / 8,
+  });
+  // What has arrived: the bytes of each download done, as they came over the network.
+  const downloaded = new Map();
+  const urls = new Map();
+  cdp.on('Network.responseReceived', (e) => urls.set(e.requestId, new URL(e.response.url).pathname.slice(1)));
+  cdp.on('Network.loadingFinished', (e) => {
+    const name = urls.get(e.requestId) || 'the page';
+    downloaded.set(name, (downloaded.get(name) || 0) + e.encodedDataLength);
+  });
+  const bytesArrived = () => [...downloaded.values()].reduce((a, b) => a + b, 0);
   let started = Date.now();
   await page.goto(url);
   await waitForRoom('room_loading', 30000);
-  console.log(`first screen after ${Date.now() - started} ms`);
+  const firstScreen = Date.now() - started;
+  await tapInto(640, 560, 'room_titleroom', 30000);
+  const title = { ms: Date.now() - started, bytes: bytesArrived() };
+  const mb = (n) => (n / 1e6).toFixed(2) + ' MB';
+  const list = () => [...downloaded].map(([n, b]) => `${n || 'index'} ${mb(b)}`).join(', ');
+  const beforeTitle = list();
+  await until(() => fileThere('/audio/m_titleroom.ogg'), 30000, 'the title music never arrived');
+  const titleMusic = { ms: Date.now() - started, bytes: bytesArrived() };
+  console.log(
+    `at 1.5 Mbps, 150 ms: first screen after ${firstScreen} ms; the title after ${title.ms} ms, ` +
+      `${mb(title.bytes)} arrived (${beforeTitle}); its music there after ${titleMusic.ms} ms, ` +
+      `${mb(titleMusic.bytes)} arrived in all`,
+  );
+  if (title.ms > 25000) fail(`at 1.5 Mbps the title took ${title.ms} ms`);
+  const music = [...sent.keys()].filter((n) => n.startsWith('audio/'));
+  if (music.join() !== 'audio/m_titleroom.ogg') fail(`the title fetched the music ${music.join(', ')}`);
+  if (await fileThere('/audio/m_beginning.ogg')) fail('the tutorial\'s music came with the data');
+  await cdp.send('Network.emulateNetworkConditions', {
+    offline: false,
+    latency: 0,
+    downloadThroughput: -1,
+    uploadThroughput: -1,
+  });
+
+  // The page is an installable app, whose worker keeps it for starting offline.
+  await look('navigator.serviceWorker.ready.then(() => true)');
+  // (The test's own browser context is a private one, which Chromium names as its one reason;
+  // a page that lacked anything of its own would be named for that.)
+  const installabilityErrors = (await cdp.send('Page.getInstallabilityErrors')).installabilityErrors.filter(
+    (e) => e.errorId !== 'in-incognito',
+  );
+  if (installabilityErrors.length)
+    fail(`Chromium finds the page not installable: ${JSON.stringify(installabilityErrors)}`);
+
+  // The progress starts empty; a save with the 猛男 skin bought is put in the browser's
+  // storage the way the game's own saves get there.
   const owned = await global('mengnan');
   if (owned !== 0) fail(`a fresh browser reads mengnan=${owned}`);
   await page.evaluate(async (file) => {
@@ -256,7 +376,7 @@ try {
 
   // Second visit, held upright: the canvas fills the page at the screen's pixel density.
   rooms = [];
-  await page.reload();
+  await page.reload().catch((e) => fail("second visit: " + e.message));
   await waitForRoom('room_loading', 30000);
   if ((await global('mengnan')) !== 1) fail('the save written before the reload was not loaded');
   const [pw, ph] = await canvasSize();
@@ -281,8 +401,10 @@ try {
   await tapInto(640, 560, 'room_choose_choose', 10000);
   await until(async () => (await audio()) === 'running', 5000, `after a tap the audio is ${await audio()}`);
   await tapInto(640, 338, 'room_choose', 10000);
+  started = Date.now();
   await tapInto(640, 420, 'room_level_beginning_1', 40000, 12000);
-  await measureFrames();
+  console.log(`the tutorial's first room ${Date.now() - started} ms after its card`);
+  const clockInLevel = await measureFrames();
 
   // The skin picker: three steps right to 猛男, then normal mode.
   for (let i = 0; i < 20 && (await global('skins_choose')) < 3; ++i) {
@@ -305,6 +427,32 @@ try {
   }, 8000, 'a double tap did not use the skill');
   await shot('skill');
 
+  // A nudge up the road, and a quick grab right after it that drags on: the second touch is
+  // a drag, not the second tap of a double tap, and carries the crystal all the way.
+  {
+    const nudge = await toPage(600, 600);
+    const grab = await toPage(605, 605);
+    await touchAt('touchStart', nudge);
+    await sleep(40);
+    await touchAt('touchMove', { x: nudge.x, y: nudge.y - 5 });
+    await sleep(40);
+    await touchAt('touchEnd', { x: nudge.x, y: nudge.y - 5 });
+    await sleep(80);
+    await touchAt('touchStart', grab);
+    await sleep(70);
+    const to = await toPage(605, 545);
+    for (let i = 1; i <= 6; ++i) {
+      await touchAt('touchMove', { x: grab.x, y: grab.y + ((to.y - grab.y) * i) / 6 });
+      await sleep(30);
+    }
+    await sleep(150);
+    const carried = await global('y_chazhi');
+    await touchAt('touchEnd', to);
+    // (Touches land on whole page pixels, nearly two field pixels here.)
+    if (Math.abs(carried + 60) > 4) fail(`a quick grab after a nudge carried the crystal ${carried} px, not -60`);
+    if ((await global('jn_mengnan')) !== 1) fail('a nudge and a grab used the skill');
+  }
+
   // Up the road in strokes to the continue button; the finger lifts as the next room comes.
   const deaths = await global('death');
   const before = rooms.length;
@@ -323,11 +471,17 @@ try {
   frames.sort((a, b) => a - b);
   const mean = frames.reduce((a, b) => a + b, 0) / frames.length;
   const pace = (starts[starts.length - 1] - starts[0]) / (starts.length - 1);
+  // Frames shown for other than two display frames of 60 Hz.
+  const uneven = starts.slice(1).filter((t, i) => Math.abs(t - starts[i] - 1000 / 30) > 1000 / 120).length;
+  const clockNow = await clock();
   console.log(
     `frame cost over ${frames.length} frames: mean ${mean.toFixed(2)} ms, ` +
       `median ${frames[frames.length >> 1].toFixed(2)} ms, ` +
       `95th percentile ${frames[Math.floor(frames.length * 0.95)].toFixed(2)} ms; ` +
-      `a frame every ${pace.toFixed(1)} ms`,
+      `a frame every ${pace.toFixed(2)} ms, ${((100 * uneven) / (starts.length - 1)).toFixed(1)} % ` +
+      `of them not two display frames after the one before; the game's clock ` +
+      `${drift(clockInLevel, clockNow).toFixed(1)} ms off the page's over ` +
+      `${((clockNow[1] - clockInLevel[1]) / 1000).toFixed(1)} s`,
   );
   // The loop runs at the game's 30 Hz, give or take a busy machine's delays.
   if (pace < 30 || pace > 45) fail(`the frames came every ${pace.toFixed(1)} ms, not every 33`);
@@ -335,6 +489,34 @@ try {
   if ((await global('death')) !== deaths) fail('the crystal broke on its way up the first room');
   await sleep(300);
   await shot('next_room');
+
+  // In a level too, the back gesture asks whether to leave; 否 plays on in the same room.
+  await asked();
+  await shot('question_in_level');
+  {
+    const waiting = await frameCount();
+    await tap(760, 450);
+    await until(async () => (await frameCount()) > waiting + 10, 5000, '否 did not let the level go on');
+    if (last() !== 'room_level_beginning_2') fail(`after 否 the game is in ${last()}`);
+  }
+
+  // The browser takes the WebGL context away and gives it back: the page says so meanwhile,
+  // and without a reload the game draws again, and takes the touches that follow.
+  await look(`(() => {
+    const canvas = document.getElementById('canvas');
+    window.crystalLose = (canvas.getContext('webgl2') || canvas.getContext('webgl')).getExtension('WEBGL_lose_context');
+    window.crystalLose.loseContext();
+  })()`);
+  const statusShown = () => look(`!document.getElementById('status').hidden`);
+  await until(statusShown, 5000, 'a lost context was not reported');
+  await shot('context_lost');
+  await look('window.crystalLose.restoreContext()');
+  await until(async () => !(await statusShown()), 5000, 'the page still reports the context lost');
+  {
+    const restoredAt = await frameCount();
+    await until(async () => (await frameCount()) > restoredAt + 10, 5000, 'after the context came back the game stood still');
+  }
+  await shot('context_restored');
 
   // Off the road in the next room: the death is counted and saved at once.
   await until(async () => {
@@ -346,7 +528,7 @@ try {
 
   // After a reload the progress is still there.
   rooms = [];
-  await page.reload();
+  await page.reload().catch((e) => fail("after the death: " + e.message));
   await waitForRoom('room_loading', 30000);
   const kept = { death: await global('death'), mengnan: await global('mengnan') };
   if (kept.death !== deaths + 1 || kept.mengnan !== 1)
@@ -354,23 +536,6 @@ try {
   const text = await page.evaluate((f) => Module.FS.readFile(f, { encoding: 'utf8' }), saveFile);
   if (!/\[death\][^[]*death\s*=\s*1/.test(text)) fail(`the saved file reads:\n${text}`);
   await tapInto(640, 560, 'room_titleroom', 15000);
-  await page.evaluate(() => {
-    window.crystalFrameCount = 0;
-    Module.postMainLoop = () => ++window.crystalFrameCount;
-  });
-  const frameCount = () => look('window.crystalFrameCount');
-  // Waits until no frame has run for half a second.
-  async function framesStop(what) {
-    let seen = await frameCount();
-    let still = 0;
-    await until(async () => {
-      await sleep(100);
-      const now = await frameCount();
-      still = now === seen ? still + 1 : 0;
-      seen = now;
-      return still >= 5;
-    }, 10000, what);
-  }
 
   // Put away (the page told it is hidden, as a phone's browser does), the game stands still,
   // silent, and saves as if its window were closed; shown again, it plays on.
@@ -392,12 +557,27 @@ try {
   await until(async () => (await frameCount()) > hiddenAt + 10, 5000, 'shown again, the game stood still');
   await until(async () => (await audio()) === 'running', 5000, `shown again, the audio is ${await audio()}`);
 
-  // The back gesture asks whether to leave, in the game's own dialog: the frames wait for
-  // the answer. 否 plays on; 是 saves and ends the game, and the page says so.
-  async function asked() {
-    await page.evaluate(() => history.back());
-    await framesStop('the back gesture asked nothing: the frames went on');
-  }
+  // Started with the network off, the page comes from the worker's copy, the title's music
+  // with it.
+  await context.setOffline(true);
+  rooms = [];
+  await page.reload().catch((e) => fail("offline: " + e.message));
+  await waitForRoom('room_loading', 30000);
+  await tapInto(640, 560, 'room_titleroom', 15000);
+  await until(() => fileThere('/audio/m_titleroom.ogg'), 10000, 'offline, the title music is not there');
+  await shot('offline_title');
+  await context.setOffline(false);
+
+  // A new build: its worker takes over, and the copy the old one kept goes whole.
+  const keptCaches = await look('caches.keys()');
+  if (keptCaches.length !== 1 || !/^crystal-[0-9a-f]{16}$/.test(keptCaches[0]))
+    fail(`the worker keeps the caches ${keptCaches}`);
+  workerVersion = '0123456789abcdef';
+  await look('navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => true)');
+  await until(async () => (await look('caches.keys()')).join() === `crystal-${workerVersion}`, 15000,
+    `after a new build the caches are ${await look('caches.keys()')}`);
+
+  // 否 plays on; 是 saves and ends the game, and the page says so.
   await asked();
   await shot('question');
   const waiting = await frameCount();
@@ -411,6 +591,65 @@ try {
   await shot('left');
   const errors = log.filter((l) => l.startsWith('page error'));
   if (errors.length) fail(errors.join('\n'));
+
+  // Apart, without the worker's copy: the data package cut off halfway says so, and 重试
+  // fetches it again; so does a track of music, while the game plays on.
+  const bare = await browser.newContext({ ...phone, viewport: landscape, serviceWorkers: 'block' });
+  const cutPage = await bare.newPage();
+  const cutLog = [];
+  cutPage.on('console', (m) => cutLog.push(m.text()));
+  const seen = (text) => cutPage.evaluate((t) => document.body.innerText.includes(t), text);
+  cut.add('crystal.data');
+  cut.add('audio/m_titleroom.ogg');
+  await cutPage.goto(url);
+  await until(() => seen('下载中断，请检查网络后重试。'), 10000, `a cut download was not reported:\n  ${cutLog.join('\n  ')}`);
+  if (output) await cutPage.screenshot({ path: join(output, 'cut_download.png') });
+  await cutPage.locator('#retry').tap();
+  await until(() => cutLog.includes('crystal: room room_loading'), 20000, `重试 did not start the game:\n  ${cutLog.join('\n  ')}`);
+  await until(() => cutPage.evaluate(() => !document.getElementById('music').hidden), 10000,
+    'a cut track of music was not reported');
+  if (output) await cutPage.screenshot({ path: join(output, 'cut_music.png') });
+  await cutPage.locator('#music-retry').tap();
+  await until(() => cutPage.evaluate(() => Module.FS.analyzePath('/audio/m_titleroom.ogg').exists), 10000,
+    '重试 did not bring the title music');
+  // In this page, a hundred seconds of its clock, run fast: the page's clock and its display frames
+  // (60 Hz, each a little off its time) are the test's for a while, and the game's frames
+  // must keep within one of that clock. The page is left alone afterwards.
+  const [f0, t0, f1, t1] = await cutPage.evaluate(`(async () => {
+    const realNow = performance.now.bind(performance);
+    const realFrame = window.requestAnimationFrame.bind(window);
+    let now = realNow();
+    let waiting = [];
+    performance.now = () => now;
+    window.requestAnimationFrame = (f) => waiting.push(f);
+    // The loop's next call asks for its display frame here.
+    while (!waiting.length) await new Promise((r) => setTimeout(r, 5));
+    const start = now;
+    let i = 0;
+    const run = (ms) => {
+      for (const end = now + ms; now < end; ) {
+        ++i;
+        now = start + (i * 1000) / 60 + 1.5 * Math.sin(i * 2.4);
+        const due = waiting;
+        waiting = [];
+        due.forEach((f) => f(now));
+      }
+    };
+    run(1000);
+    const before = [Module._crystal_web_frames(), now];
+    run(100000);
+    const after = [Module._crystal_web_frames(), now];
+    const offset = now - realNow();
+    performance.now = () => realNow() + offset;
+    window.requestAnimationFrame = realFrame;
+    waiting.forEach((f) => realFrame(f));
+    return [...before, ...after];
+  })()`);
+  const off = drift([f0, t0], [f1, t1]);
+  console.log(`over ${((t1 - t0) / 1000).toFixed(1)} s of the page's clock ${f1 - f0} frames: ${off.toFixed(1)} ms off`);
+  if (Math.abs(off) >= 1000 / 30) fail(`over 100 s the game's clock went ${off.toFixed(1)} ms off`);
+
+  await bare.close();
 } catch (e) {
   failed = true;
   console.error('FAIL: ' + (e instanceof Failure ? e.message : e.stack));

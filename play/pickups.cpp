@@ -11,12 +11,6 @@ namespace play {
 
 using state::GameState;
 
-void shard_burst(engine::World& w, double x, double y) {
-    for (int i = 1; i <= 5; ++i)
-        if (const engine::KindInfo* k = engine::Kinds::find("crystal_suipian_" + std::to_string(i)))
-            w.create(*k, x, y);
-}
-
 void diamond::on_create() {
     frame_speed = 0.25;
     depth = -5;

@@ -52,6 +52,30 @@ void game_crystal_trymode::on_step() {
     tint = on_road() ? engine::white : engine::Rgb{255, 0, 0};
 }
 
+void game_crystal_trymode::on_draw(engine::DrawList& d) {
+    const bool off = tint != engine::white;
+    if (const engine::Sprite* m =
+            world().sprite(off ? "spr_crystal_trymode_marker_off" : "spr_crystal_trymode_marker")) {
+        engine::SpriteDraw ring;
+        ring.sprite = m;
+        ring.x = x;
+        ring.y = y;
+        ring.alpha = alpha;
+        d.sprite(ring);
+    }
+    engine::SpriteDraw gem;
+    gem.sprite = sprite();
+    gem.frame = drawn_frame();
+    gem.x = x;
+    gem.y = y;
+    gem.sx = sx * drawn_scale;
+    gem.sy = sy * drawn_scale;
+    gem.angle = angle;
+    gem.alpha = alpha;
+    gem.tint = tint;
+    if (gem.sprite) d.sprite(gem);
+}
+
 void button_end_trymode_1::on_create() {
     frame_speed = 0.5;
     depth = -2;

@@ -12,7 +12,9 @@ namespace play {
 // glow just outside its shape (docs/style.md). Where pieces join, each face covers the others'
 // rims, so a level's road reads as one surface with one outline, whatever it is built of.
 // A rectangular piece gets its rim and glow from its shape; any other names them as sprites
-// `<sprite>_rim` and `<sprite>_glow`, drawn like the piece itself.
+// `<sprite>_rim` and `<sprite>_glow`, drawn like the piece itself. Rectangular pieces of one
+// colour, turn and depth draw their glow once for all of them, so it does not double where
+// they join.
 struct road : engine::Entity {
     int layer_count() const override { return 2; }
     double layer_depth(int layer) const override;
@@ -26,6 +28,8 @@ struct road : engine::Entity {
         bool box = false;  // a single rectangle: rim and glow are drawn from it
     };
     const Art& art();
+    bool glows_with(road& other);
+    void draw_glow(engine::DrawList& d, const engine::Sprite& box, double fade);
     Art art_;
 };
 

@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "engine/sprite.h"
 #include "play/crystal.h"
 #include "play/practice.h"
+#include "play/road.h"
 #include "tests/game/sim_fixture.h"
 #include "tests/platform/pictures.h"
 
@@ -26,6 +31,79 @@ pictures::Image shot(sim::Sim& s, const std::string& name) {
 
 int brightness(Rgb c) {
     return c.r + c.g + c.b;
+}
+
+double luminance(Rgb c) {
+    auto lin = [](std::uint8_t v) {
+        const double x = v / 255.0;
+        return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+
+double contrast(Rgb a, Rgb b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+struct Box {
+    double left, top, right, bottom;
+};
+
+// The field rectangles of the opaque, unturned, rectangular road pieces in the room.
+std::vector<Box> road_boxes(sim::Sim& s) {
+    std::vector<Box> out;
+    for (play::road* r : s.world().each<play::road>()) {
+        const engine::Sprite* sp = r->sprite();
+        if (!sp || !r->visible || r->alpha < 0.999 || r->angle != 0 || sp->shapes.size() != 1 ||
+            sp->shapes.front().type != engine::Shape::Type::rect)
+            continue;
+        const auto& sh = sp->shapes.front();
+        const double x1 = r->x + (sh.a.x - sp->origin_x) * r->sx;
+        const double x2 = r->x + (sh.b.x - sp->origin_x) * r->sx;
+        const double y1 = r->y + (sh.a.y - sp->origin_y) * r->sy;
+        const double y2 = r->y + (sh.b.y - sp->origin_y) * r->sy;
+        out.push_back({std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)});
+    }
+    return out;
+}
+
+// The road's outline against the backdrop beside it: at the middle of every edge of every
+// opaque rectangular piece, the rim just outside the edge against the backdrop 30 px further
+// out, where no piece lies within 25 px. The median of those ratios, and how many.
+std::pair<double, int> outline_contrast(sim::Sim& s, const pictures::Image& img) {
+    const std::vector<Box> boxes = road_boxes(s);
+    auto clear = [&](double x, double y) {
+        if (x < 2 || y < 2 || x > 1277 || y > 717) return false;
+        for (const Box& b : boxes)
+            if (x > b.left - 25 && x < b.right + 25 && y > b.top - 25 && y < b.bottom + 25)
+                return false;
+        return true;
+    };
+    auto covered = [&](double x, double y) {
+        for (const Box& b : boxes)
+            if (x >= b.left && x <= b.right && y >= b.top && y <= b.bottom) return true;
+        return false;
+    };
+    std::vector<double> ratios;
+    for (const Box& b : boxes) {
+        const double mx = (b.left + b.right) / 2, my = (b.top + b.bottom) / 2;
+        const struct {
+            double rx, ry, bx, by;
+        } sides[] = {{mx, b.top - 2, mx, b.top - 32},
+                     {mx, b.bottom + 2, mx, b.bottom + 32},
+                     {b.left - 2, my, b.left - 32, my},
+                     {b.right + 2, my, b.right + 32, my}};
+        for (const auto& side : sides) {
+            if (covered(side.rx, side.ry) || !clear(side.bx, side.by)) continue;
+            ratios.push_back(
+                contrast(img.at(static_cast<int>(side.rx), static_cast<int>(side.ry)),
+                         img.at(static_cast<int>(side.bx), static_cast<int>(side.by))));
+        }
+    }
+    if (ratios.empty()) return {0, 0};
+    std::sort(ratios.begin(), ratios.end());
+    return {ratios[ratios.size() / 2], static_cast<int>(ratios.size())};
 }
 
 // The practice crystal's ring (radius 24 around it, ticks on its four axes) is white on the road
@@ -119,6 +197,70 @@ TEST(LevelLooks, AFrozenCheckpointRoomShowsItsDimmedPictureAndTheResumePoint) {
     const Rgb road_live = live.at(300, 200);
     EXPECT_GT(road_live.g, road_frozen.g + 40) << road_live << " against " << road_frozen;
     EXPECT_LT(road_frozen.g, road_live.g * 0.7) << "dimmed";
+}
+
+// The road stands out from its backdrop by at least 3:1 in every level: its outline, that is,
+// since a face tinted neon's deep blue cannot (the tint and the brightened shade are nearly of
+// one lightness).
+TEST(LevelLooks, EveryLevelsRoadOutlineStandsOutThreeToOneFromItsBackdrop) {
+    const struct {
+        const char* room;
+        double lech;
+        long frame;
+    } rooms[] = {{"room_level_beginning_2", 1, 6},         {"room_level_origin_trymode_1", 2, 6},
+                 {"room_level_neon_trymode_1", 3, 1000},   {"room_level_neon_trymode_1", 3, 2300},
+                 {"room_level_memories_trymode_1", 5, 60}, {"room_level_story_trymode_1", 6, 60},
+                 {"room_level_ball_trymode_1", 4, 120},    {"room_level_sky_2", 7, 40},
+                 {"room_level_starrysky_2", 8, 40}};
+    for (const auto& r : rooms) {
+        test::SaveDir dir;
+        auto s = test::level_room(dir, r.room, r.lech);
+        s->world().input().move(20, 700);
+        s->run_until(r.frame);
+        const pictures::Image img =
+            shot(*s, std::string("outline_") + r.room + "_" + std::to_string(r.frame));
+        const auto [median, samples] = outline_contrast(*s, img);
+        EXPECT_GE(samples, 3) << r.room << " at " << r.frame << ": edges to measure";
+        EXPECT_GE(median, 3.0) << r.room << " at " << r.frame << " over " << samples << " edges";
+        std::printf("outline contrast %s @%ld: %.2f over %d edges\n", r.room, r.frame, median,
+                    samples);
+    }
+}
+
+// Neon's blue second phase: a rim wide and light enough to read on the brightened shade.
+TEST(LevelLooks, NeonsBlueRoadHasAWideLightRimOnTheBrightShade) {
+    test::SaveDir dir;
+    auto s = test::level_room(dir, "room_level_neon_trymode_1", 3);
+    s->world().input().move(20, 700);
+    s->run_until(2300);
+    const pictures::Image img = shot(*s, "neon_blue_rim");
+    // The long piece across the room's middle: its top edge at y 359.
+    const Rgb face = img.at(300, 400), backdrop = img.at(300, 330);
+    int rim_rows = 0;
+    for (int y = 350; y < 362; ++y)
+        if (contrast(img.at(300, y), backdrop) >= 3 && contrast(img.at(300, y), face) >= 3)
+            ++rim_rows;
+    EXPECT_GE(rim_rows, 4) << "face " << face << ", backdrop " << backdrop;
+}
+
+// Where joined pieces meet, their glow is no brighter than along one piece's edge. The hook of
+// the tutorial's second room: a column (145..325, 20..540) over a bottom bar (145..785, 540..690).
+TEST(LevelLooks, JoinedPiecesGlowOnceWhereTheyMeet) {
+    test::SaveDir dir;
+    auto s = test::level_room(dir, "room_level_beginning_2", 1);
+    s->run_until(6);
+    const pictures::Image img = shot(*s, "glow_joins");
+    // Left of the column's edge (x 145) and of the bottom bar's, which meet at y 540; the
+    // glow's excess over the backdrop 40 px further left, on the same row.
+    auto glow = [&](int x, int y) {
+        return brightness(img.at(x, y)) - brightness(img.at(x - 40, y));
+    };
+    for (int x : {134, 138, 141}) {  // the outer band, both bands
+        const int column = glow(x, 480), join = glow(x, 540), bar = glow(x, 600);
+        EXPECT_GT(column, 4) << "x " << x << ": a glow at all";
+        EXPECT_LE(join, column + 6) << "x " << x << ": join " << join << ", column " << column;
+        EXPECT_LE(join, bar + 6) << "x " << x << ": join " << join << ", bar " << bar;
+    }
 }
 
 }  // namespace

@@ -177,8 +177,8 @@ const road::Art& road::art() {
 
 bool road::glows_with(road& other) {
     if (!other.visible || other.layer_count() != 2 || !other.art().box) return false;
-    return other.tint == tint && other.angle == angle && other.depth == depth &&
-           other.alpha == alpha;
+    return other.outline_colour() == outline_colour() && other.angle == angle &&
+           other.depth == depth && other.alpha == alpha;
 }
 
 // Pieces of one colour, turn and depth that stand side by side would each draw their glow over
@@ -203,7 +203,7 @@ void road::draw_glow(engine::DrawList& d, const engine::Sprite& box, double fade
             rects.push_back({l.left + u, l.top + v, l.right + u, l.bottom + v});
         }
         for (const Local& part : disjoint_union(rects))
-            box_at(d, box, x, y, angle, part, tint, band[1] * fade);
+            box_at(d, box, x, y, angle, part, outline_colour(), band[1] * fade);
     }
 }
 
@@ -221,11 +221,12 @@ void road::on_draw_layer(int layer, engine::DrawList& d) {
         if (layer == 0)
             draw_glow(d, *box, fade);
         else
-            grown_box(d, *this, *box, rim_width_for(tint), rim_colour(tint), fade);
+            grown_box(d, *this, *box, rim_width_for(outline_colour()), rim_colour(outline_colour()),
+                      fade);
         return;
     }
-    if (layer == 0 && a.glow) companion(d, *this, *a.glow, tint, fade);
-    if (layer == 1 && a.rim) companion(d, *this, *a.rim, rim_colour(tint), fade);
+    if (layer == 0 && a.glow) companion(d, *this, *a.glow, outline_colour(), fade);
+    if (layer == 1 && a.rim) companion(d, *this, *a.rim, rim_colour(outline_colour()), fade);
 }
 
 CRYSTAL_KIND(road, engine::Entity);

@@ -2,6 +2,8 @@
 // The parent kinds the crystal meets on its way: everything walkable (`road`, and `road_cloud`
 // that only a bubble allows) and every in-level transition.
 
+#include <optional>
+
 #include "engine/world.h"
 
 namespace play {
@@ -16,6 +18,11 @@ namespace play {
 // colour, turn and depth draw their glow once for all of them, so it does not double where
 // they join.
 struct road : engine::Entity {
+    // A piece that keeps the colours of its own picture (no tint) still wears its level's rim
+    // and glow, so it reads as road and not as decoration; empty: the piece's tint.
+    std::optional<engine::Rgb> outline;
+    engine::Rgb outline_colour() const { return outline ? *outline : tint; }
+
     int layer_count() const override { return 2; }
     double layer_depth(int layer) const override;
     void on_draw_layer(int layer, engine::DrawList& d) override;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -241,6 +242,51 @@ TEST(LevelLooks, NeonsBlueRoadHasAWideLightRimOnTheBrightShade) {
         if (contrast(img.at(300, y), backdrop) >= 3 && contrast(img.at(300, y), face) >= 3)
             ++rim_rows;
     EXPECT_GE(rim_rows, 4) << "face " << face << ", backdrop " << backdrop;
+}
+
+// The pieces that keep their own picture's colours (story's pages, neon's white pulse pad,
+// origin's pulsing piece) wear the same rim as their level's tinted road.
+TEST(LevelLooks, UntintedPiecesWearTheirLevelsRim) {
+    const struct {
+        const char* room;
+        double lech;
+        const char* script;
+        long frame;
+        const char* kind;
+    } cases[] = {{"room_level_story_1", 6, "0 move 790 622\n2 down\n3 up\n", 30, "road_story_1"},
+                 {"room_level_neon_trymode_1", 3, "0 move 20 700\n", 2750, "road_neon_6"},
+                 {"room_level_origin_trymode_1", 2, "0 move 20 700\n", 8, "road_origin_2"}};
+    for (const auto& c : cases) {
+        test::SaveDir dir;
+        auto s = test::level_room(dir, c.room, c.lech);
+        test::script(*s, c.script);
+        s->run_until(c.frame);
+        const pictures::Image img = shot(*s, std::string("untinted_") + c.kind);
+        // The rim 2 px above the middle of a piece's top edge, where nothing covers it.
+        auto rim_of = [&](const play::road& r) -> std::optional<Rgb> {
+            const engine::Sprite* sp = r.sprite();
+            if (!sp || r.angle != 0 || r.alpha < 0.999 || sp->shapes.size() != 1) return {};
+            const auto& sh = sp->shapes.front();
+            const double top =
+                r.y + std::min(sh.a.y - sp->origin_y, sh.b.y - sp->origin_y) * std::abs(r.sy);
+            const double mid = r.x + ((sh.a.x + sh.b.x) / 2 - sp->origin_x) * r.sx;
+            for (const Box& b : road_boxes(*s))
+                if (mid >= b.left && mid <= b.right && top - 2 >= b.top && top - 2 <= b.bottom)
+                    return {};
+            return img.at(static_cast<int>(mid), static_cast<int>(top - 2));
+        };
+        std::optional<Rgb> own, tinted;
+        for (play::road* r : s->world().each<play::road>()) {
+            const bool is_case = r->kind().name == c.kind;
+            if (is_case && !own) own = rim_of(*r);
+            if (!is_case && r->tint != engine::white && !tinted) tinted = rim_of(*r);
+        }
+        ASSERT_TRUE(own && tinted) << c.kind << ": edges to compare";
+        EXPECT_TRUE(pictures::near(*own, *tinted, 14))
+            << c.kind << "'s rim " << *own << ", the road's " << *tinted;
+        const engine::Entity* piece = test::first(*s, c.kind);
+        EXPECT_EQ(piece->tint, engine::white) << c.kind << " keeps its own colours";
+    }
 }
 
 // Where joined pieces meet, their glow is no brighter than along one piece's edge. The hook of

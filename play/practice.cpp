@@ -76,6 +76,19 @@ void game_crystal_trymode::on_draw(engine::DrawList& d) {
     if (gem.sprite) d.sprite(gem);
 }
 
+void game_crystal_trymode::on_draw_layer(int, engine::DrawList& d) {
+    const engine::Sprite* pill = world().sprite("spr_trymode_hint");
+    if (!pill) return;
+    constexpr double left = 12, top = 689;
+    engine::SpriteDraw p;
+    p.sprite = pill;
+    p.x = left;
+    p.y = top;
+    d.sprite(p);
+    d.text("练习模式：离开道路时水晶变红，但不会碎", left + 32, top + pill->height / 2,
+           {18, engine::Rgb{236, 244, 255}, 1, engine::Align::start, engine::Align::centre});
+}
+
 void button_end_trymode_1::on_create() {
     frame_speed = 0.5;
     depth = -2;

@@ -23,6 +23,12 @@ struct game_crystal_trymode : engine::Entity {
     void on_create() override;
     void on_step() override;
     void on_draw(engine::DrawList& d) override;
+    // The hint that says what practice is: in one place in every practice room, over the road
+    // and what lies on it, under the crystal.
+    static constexpr double hint_depth = -60;
+    int layer_count() const override { return 1; }
+    double layer_depth(int) const override { return hint_depth; }
+    void on_draw_layer(int layer, engine::DrawList& d) override;
     bool on_road() const;
 };
 

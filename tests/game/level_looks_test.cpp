@@ -150,6 +150,34 @@ TEST(LevelLooks, ThePracticeCrystalShowsARingWhiteOnTheRoadAndRedOffIt) {
     }
 }
 
+// Every practice room says what practice is in the same words at the same place, once, over
+// the road and whatever lies on it.
+TEST(LevelLooks, EveryPracticeRoomShowsItsHintInOnePlace) {
+    const struct {
+        const char* room;
+        double lech;
+    } rooms[] = {{"room_level_beginning_trymode", 1},  {"room_level_origin_trymode_1", 2},
+                 {"room_level_neon_trymode_1", 3},     {"room_level_ball_trymode_1", 4},
+                 {"room_level_memories_trymode_1", 5}, {"room_level_memories_trymode_3", 5},
+                 {"room_level_story_trymode_1", 6}};
+    const std::string hint = "练习模式：离开道路时水晶变红，但不会碎";
+    std::optional<std::pair<double, double>> place;
+    for (const auto& r : rooms) {
+        test::SaveDir dir;
+        auto s = test::level_room(dir, r.room, r.lech);
+        s->run_until(5);
+        int shown = 0;
+        for (const auto& cmd : s->world().draw_list().commands)
+            if (const auto* t = std::get_if<engine::TextDraw>(&cmd); t && t->text == hint) {
+                ++shown;
+                if (!place) place.emplace(t->x, t->y);
+                EXPECT_EQ(std::make_pair(t->x, t->y), *place) << r.room;
+            }
+        EXPECT_EQ(shown, 1) << r.room;
+    }
+    EXPECT_LT(play::game_crystal_trymode::hint_depth, -20) << "over the death pieces";
+}
+
 // A diamond's and a checkpoint's shards sink below the road and fade to a glint within two
 // seconds; a death's shards stay bright above it.
 TEST(LevelLooks, PickupShardsSettleFaintBelowTheRoadWhileDeathShardsStay) {

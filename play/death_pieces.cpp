@@ -12,7 +12,7 @@ namespace {
 // faint glint that then stays still (a still picture costs nothing to draw again).
 constexpr double settled_depth = 65;  // behind every face, rim and glow of the road
 constexpr int settle_frames = 45;
-constexpr double settled_alpha = 0.2, settled_scale = 0.6;
+constexpr double settled_alpha = 0.15, settled_scale = 0.5;
 
 }  // namespace
 

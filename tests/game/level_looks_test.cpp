@@ -195,7 +195,7 @@ TEST(LevelLooks, PickupShardsSettleFaintBelowTheRoadWhileDeathShardsStay) {
         const engine::Entity* e = test::first(*s, k.c_str());
         ASSERT_NE(e, nullptr) << k << " stays for the room";
         EXPECT_GT(e->depth, 60) << k << ": behind the road's glow";
-        EXPECT_LE(e->alpha, 0.25) << k;
+        EXPECT_LE(e->alpha, 0.2) << k;
         EXPECT_GT(e->alpha, 0.05) << k << ": still a glint";
         EXPECT_LT(e->sx, 1) << k;
     }
@@ -206,6 +206,46 @@ TEST(LevelLooks, PickupShardsSettleFaintBelowTheRoadWhileDeathShardsStay) {
         if (e->alpha == 1 && e->depth < 0) ++bright;
     EXPECT_EQ(bright, 1) << "the death's own shard";
     EXPECT_EQ(test::count(*s, "crystal_suipian_1"), 2);
+}
+
+// The results veil covers a bubble that is still around the crystal when the level ends, as
+// it covers the crystal itself.
+TEST(LevelLooks, TheResultsVeilCoversALeftoverBubble) {
+    test::SaveDir dir;
+    sim::Sim s(test::options(dir, "room_test"));
+    s.run_until(4);
+    s.world().create(test::kind("paopao"), 640, 360);
+    s.world().create(test::kind("tongguan_bgd"), 0, 0);
+    s.run_until(6);
+    long bubble = -1, veil = -1, at = 0;
+    for (const auto& cmd : s.world().draw_list().commands) {
+        if (const auto* sd = std::get_if<engine::SpriteDraw>(&cmd)) {
+            if (sd->sprite->name == "spr_paopao") bubble = at;
+            if (sd->sprite->name == "spr_tongguan_bgd") veil = at;
+        }
+        ++at;
+    }
+    ASSERT_GE(bubble, 0);
+    ASSERT_GE(veil, 0);
+    EXPECT_LT(bubble, veil) << "the bubble is drawn before the veil, under it";
+}
+
+// Cloud road is one soft bank: inside it the puffs and the middle they ring are one flat
+// colour, with no core or seam where they meet. The sky's first cloud spans 660..960 by
+// 160..240.
+TEST(LevelLooks, CloudRoadIsOneFlatBankInside) {
+    test::SaveDir dir;
+    auto s = test::level_room(dir, "room_level_sky_1", 7);
+    test::script(*s, "5 move 790 622\n7 down\n8 up\n");
+    s->run_until(30);
+    const pictures::Image img = shot(*s, "cloud_bank");
+    const Rgb middle = img.at(810, 200);
+    EXPECT_GT(brightness(middle), 3 * 120) << middle << ": a light cloud";
+    // Rows through the middle and through the side and lower puffs, where a core would end.
+    for (int x = 662; x <= 954; x += 4)
+        for (int y : {176, 188, 200, 212, 216, 230})
+            EXPECT_TRUE(pictures::near(img.at(x, y), middle, 4))
+                << "(" << x << "," << y << ") " << img.at(x, y) << " in a cloud of " << middle;
 }
 
 // After a checkpoint restart the frozen room is seen dimmed behind the resume button, the

@@ -248,6 +248,36 @@ TEST(LevelLooks, CloudRoadIsOneFlatBankInside) {
                 << "(" << x << "," << y << ") " << img.at(x, y) << " in a cloud of " << middle;
 }
 
+// A challenge card's button stands inside the card's rim (4 px wide, 4 px inside its picture).
+TEST(LevelLooks, ChallengeCardButtonsStandInsideTheirCards) {
+    test::SaveDir dir;
+    sim::Sim s(test::options(dir, "room_challenge"));
+    s.run_until(5);
+    int buttons = 0;
+    for (engine::Entity* card : s.world().all()) {
+        const std::string& k = card->kind().name;
+        if (k != "challenge_dark" && k != "challenge_speed" && k != "challenge_yaohuang") continue;
+        const engine::Sprite& cs = *card->sprite();
+        const double rim_left = card->x - cs.origin_x + 8, rim_right = rim_left + cs.width - 16;
+        const double rim_top = card->y - cs.origin_y + 8, rim_bottom = rim_top + cs.height - 16;
+        for (engine::Entity* b : s.world().all()) {
+            const std::string& bk = b->kind().name;
+            if ((bk != "challenge_button_dark" && bk != "challenge_button_speed") ||
+                std::abs(b->y - card->y) > 60)
+                continue;
+            ++buttons;
+            const engine::Sprite& bs = *b->sprite();
+            const double left = b->x - bs.origin_x, right = left + bs.width;
+            const double top = b->y - bs.origin_y, bottom = top + bs.height;
+            EXPECT_GE(rim_right - right, 20) << bk << " on " << k;
+            EXPECT_GE(left - rim_left, 20) << bk << " on " << k;
+            EXPECT_GE(rim_bottom - bottom, 12) << bk << " on " << k;
+            EXPECT_GE(top - rim_top, 12) << bk << " on " << k;
+        }
+    }
+    EXPECT_EQ(buttons, 3);
+}
+
 // After a checkpoint restart the frozen room is seen dimmed behind the resume button, the
 // crystal's place is marked, and the resume brings the room back at full brightness.
 TEST(LevelLooks, AFrozenCheckpointRoomShowsItsDimmedPictureAndTheResumePoint) {

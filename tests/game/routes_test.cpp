@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/text.h"
+#include "tests/game/flash_meter.h"
 #include "tests/game/sim_fixture.h"
 
 namespace {
@@ -172,12 +173,31 @@ TEST_P(RouteTest, PlaysThroughAndMeetsItsExpectations) {
         FAIL() << e.what();
     }
     s.set_script(std::move(script));
+    // The run as written is also watched for flashing; the shifted runs show the same rooms.
+    std::unique_ptr<flashes::Meter> meter;
+    if (run.shift == 0) meter = std::make_unique<flashes::Meter>(CRYSTAL_ASSET_DIR);
+    const auto watch = [&] {
+        if (meter) meter->frame(s.world().draw_list());
+    };
     sim::RunResult result;
     if (r.frames >= 0) {
-        s.run_until(r.frames);
+        while (s.frame_number() < r.frames) {
+            s.frame();
+            watch();
+        }
         result = s.result();
     } else {
-        result = s.play();
+        result = s.play(30, 3600, watch);
+    }
+    if (meter) {
+        const flashes::Verdict& v = meter->verdict();
+        EXPECT_TRUE(v.passes()) << run.route << ": " << v.most_general
+                                << " general transitions in the second ending at frame "
+                                << v.general_frame << " around (" << v.general_x << ", "
+                                << v.general_y << "), " << v.most_red
+                                << " red transitions in the second ending at frame " << v.red_frame
+                                << "; general at " << testing::PrintToString(v.general_frames)
+                                << ", red at " << testing::PrintToString(v.red_frames);
     }
     EXPECT_EQ(result.script_fault, "");
     for (const std::string& fault : result.content_faults) ADD_FAILURE() << fault;

@@ -3,8 +3,8 @@
 // the usual photosensitivity guideline: no more than three flashes in any one second over a
 // quarter of a 10 degree field (about 340 by 260 of the 1280 by 720 field).
 //
-// Frames are drawn by the game's own renderer at a quarter of the field's size and measured at
-// an eighth (every pixel the mean of an 8 by 8 square), which keeps a frame cheap. Every pixel
+// Frames are drawn by the game's own renderer at an eighth of the field's size and measured at
+// a sixteenth (every pixel the mean of a 16 by 16 square), which keeps a frame cheap. Every pixel
 // follows its relative luminance and its saturated red from frame to frame: a general transition is
 // a change of at least 0.1 in relative luminance, against the last turn, with the darker state
 // below 0.8; a red transition a change of at least 20 in (R - G - B) x 320, counted where red is at
@@ -41,7 +41,7 @@ struct Verdict {
 
 class Meter {
   public:
-    static constexpr int scale = 8;  // field pixels a meter pixel stands for
+    static constexpr int scale = 16;  // field pixels a meter pixel stands for
     static constexpr int w = 1280 / scale, h = 720 / scale;
     static constexpr int win_w = 344 / scale, win_h = 264 / scale;  // a quarter 10 degree field
     static constexpr int stride = 32 / scale;
@@ -49,9 +49,9 @@ class Meter {
     static constexpr double general_step = 0.1, darker_below = 0.8, red_step = 20;
 
     explicit Meter(const std::string& asset_dir) {
-        // Drawn at a quarter of the field, where pictures rasterised at a quarter of their size
-        // are copied pixel for pixel (their edges smoothed), then averaged 2 by 2: every meter
-        // pixel is the mean of its square, not one point of it.
+        // Drawn at an eighth of the field from pictures rasterised at a quarter of their size
+        // (their edges smoothed), then averaged 2 by 2: every meter pixel is the mean of its
+        // square rather than one point of it.
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, 2 * w, 2 * h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (surface_) sdl_ = SDL_CreateSoftwareRenderer(surface_);
         if (sdl_) renderer_ = std::make_unique<platform::Renderer>(sdl_, asset_dir, 0.25);
@@ -65,6 +65,8 @@ class Meter {
         red_windows_.resize(windows_.size());
         lum_pixels_.resize(w * h);
         red_pixels_.resize(w * h);
+        sums_.resize(4 * recent * (w + 1) * (h + 1));
+        codes_.resize(2 * w * h);
     }
     ~Meter() {
         renderer_.reset();
@@ -188,55 +190,82 @@ class Meter {
     }
 
     // Follows every pixel and sums, for the windows, the pixels that turned of late.
+    // Written with plain pointers: the suite's sanitized debug build runs this for every frame
+    // of every route. Most frames few pixels turn, so only the tables of kinds and ages that
+    // some pixel has are summed.
     void follow_pixels() {
-        for (auto& sum : turned_) sum.assign((w + 1) * (h + 1), 0);
+        constexpr int plane = (w + 1) * (h + 1);
+        const double* lin = linear_.data();
+        Pixel* lum_px = lum_pixels_.data();
+        Pixel* red_px = red_pixels_.data();
+        signed char* codes = codes_.data();  // per pixel: its luminance plane, its red plane
+        used_.fill(false);
         SDL_LockSurface(surface_);
+        const auto* pixels = static_cast<const std::uint8_t*>(surface_->pixels);
         for (int y = 0; y < h; ++y) {
-            const auto* pixels = static_cast<const std::uint8_t*>(surface_->pixels);
             const auto* top =
                 reinterpret_cast<const std::uint32_t*>(pixels + 2 * y * surface_->pitch);
             const auto* under =
                 reinterpret_cast<const std::uint32_t*>(pixels + (2 * y + 1) * surface_->pitch);
-            int row_sums[4 * recent] = {};
             for (int x = 0; x < w; ++x) {
+                const std::uint32_t square[4] = {top[2 * x], top[2 * x + 1], under[2 * x],
+                                                 under[2 * x + 1]};
                 double lum = 0, red = 0;
-                for (const std::uint32_t p :
-                     {top[2 * x], top[2 * x + 1], under[2 * x], under[2 * x + 1]}) {
+                for (const std::uint32_t p : square) {
                     const int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
-                    lum += 0.2126 * linear_[r] + 0.7152 * linear_[g] + 0.0722 * linear_[b];
-                    if (r + g + b > 0 && r >= 0.8 * (r + g + b))
-                        red += std::max(0.0, (r - g - b) / 255.0 * 320);
+                    lum += 0.2126 * lin[r] + 0.7152 * lin[g] + 0.0722 * lin[b];
+                    if (r + g + b > 0 && r >= 0.8 * (r + g + b) && r > g + b)
+                        red += (r - g - b) / 255.0 * 320;
                 }
-                lum /= 4;
-                red /= 4;
-                Pixel& pl = lum_pixels_[y * w + x];
-                Pixel& pr = red_pixels_[y * w + x];
-                pl.add(lum, general_step, darker_below, frame_);
-                pr.add(red, red_step, 1e9, frame_);
-                // Summed by kind (luminance up, down, red up, down) and by age in frames.
+                const int i = y * w + x;
+                Pixel& pl = lum_px[i];
+                Pixel& pr = red_px[i];
+                pl.add(lum / 4, general_step, darker_below, frame_);
+                pr.add(red / 4, red_step, 1e9, frame_);
+                // The plane of a recent turn: luminance up, down, red up, down, by age.
                 const long lum_age = frame_ - pl.turned, red_age = frame_ - pr.turned;
-                if (lum_age < recent) ++row_sums[(pl.dir > 0 ? 0 : 1) * recent + lum_age];
-                if (red_age < recent) ++row_sums[(pr.dir > 0 ? 2 : 3) * recent + red_age];
-                for (int k = 0; k < 4 * recent; ++k)
-                    turned_[k][(y + 1) * (w + 1) + x + 1] =
-                        turned_[k][y * (w + 1) + x + 1] + row_sums[k];
+                const int lum_code = lum_age < recent
+                                         ? (pl.dir > 0 ? 0 : 1) * recent + static_cast<int>(lum_age)
+                                         : -1;
+                const int red_code = red_age < recent
+                                         ? (pr.dir > 0 ? 2 : 3) * recent + static_cast<int>(red_age)
+                                         : -1;
+                codes[2 * i] = static_cast<signed char>(lum_code);
+                codes[2 * i + 1] = static_cast<signed char>(red_code);
+                if (lum_code >= 0) used_[lum_code] = true;
+                if (red_code >= 0) used_[red_code] = true;
             }
         }
         SDL_UnlockSurface(surface_);
+        for (int k = 0; k < 4 * recent; ++k) {
+            if (!used_[k]) continue;
+            int* sum = sums_.data() + k * plane;
+            const int of = k < 2 * recent ? 0 : 1;
+            for (int x = 0; x <= w; ++x) sum[x] = 0;
+            for (int y = 0; y < h; ++y) {
+                int row = 0;
+                sum[(y + 1) * (w + 1)] = 0;
+                for (int x = 0; x < w; ++x) {
+                    row += codes[2 * (y * w + x) + of] == k;
+                    sum[(y + 1) * (w + 1) + x + 1] = sum[y * (w + 1) + x + 1] + row;
+                }
+            }
+        }
     }
 
     // Pixels of the window at (x, y) that turned the way `kind` says within the last `ages`
     // frames.
     int turned(int kind, long ages, int x, int y) const {
-        int n = 0;
-        for (long a = 0; a < ages; ++a) n += box(turned_[kind * recent + a], x, y);
-        return n;
-    }
-
-    int box(const std::vector<int>& sum, int x, int y) const {
+        constexpr int plane = (w + 1) * (h + 1);
         const int x2 = x + win_w, y2 = y + win_h;
-        return sum[y2 * (w + 1) + x2] - sum[y * (w + 1) + x2] - sum[y2 * (w + 1) + x] +
-               sum[y * (w + 1) + x];
+        int n = 0;
+        for (long a = 0; a < ages; ++a) {
+            if (!used_[kind * recent + a]) continue;
+            const int* sum = sums_.data() + (kind * recent + a) * plane;
+            n += sum[y2 * (w + 1) + x2] - sum[y * (w + 1) + x2] - sum[y2 * (w + 1) + x] +
+                 sum[y * (w + 1) + x];
+        }
+        return n;
     }
 
     SDL_Surface* surface_ = nullptr;
@@ -247,7 +276,9 @@ class Meter {
     std::vector<std::pair<int, int>> windows_;
     std::vector<Window> lum_windows_, red_windows_;
     std::vector<Pixel> lum_pixels_, red_pixels_;
-    std::array<std::vector<int>, 4 * recent> turned_;
+    std::vector<int> sums_;  // summed-area tables, one plane for each kind and age
+    std::array<bool, 4 * recent> used_{};
+    std::vector<signed char> codes_;
     long frame_ = 0;
     Verdict verdict_;
 };

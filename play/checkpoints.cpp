@@ -111,6 +111,7 @@ void save_load::on_timer(int n) {
     w.create<button_save_load>(c->resume_x, c->resume_y);
     if (c->on_freeze) c->on_freeze(w);
 }
+
 void save_load::on_draw(engine::DrawList& d) {
     for (const engine::DrawCommand& c : still_) d.commands.push_back(c);
     d.rect(0, 0, 1280, 720, still_veil, still_veil_alpha);
@@ -123,6 +124,7 @@ void save_load::on_draw(engine::DrawList& d) {
     if ((m.sprite = world().sprite(skin_sprite(engine::clamp_int(g().skins_choose), false))))
         d.sprite(m);
 }
+
 void save_load::thaw() {
     still_.clear();
     resume_known_ = false;

@@ -298,6 +298,37 @@ TEST(LevelLooks, AFrozenCheckpointRoomShowsItsDimmedPictureAndTheResumePoint) {
     EXPECT_LT(road_frozen.g, road_live.g * 0.7) << "dimmed";
 }
 
+// Every checkpoint room shows a picture while frozen: most of the field differs from the
+// room's clear colour, as it does once play resumes.
+TEST(LevelLooks, NoCheckpointRoomIsABlackVoidWhileFrozen) {
+    const struct {
+        const char* room;
+        double lech, save, ball_init;
+    } rooms[] = {{"room_level_beginning_4", 1, 1, 0}, {"room_level_origin_3", 2, 2, 0},
+                 {"room_level_memories_2", 5, 3, 0},  {"room_level_story_4", 6, 5, 0},
+                 {"room_level_ball_2", 4, 7, 1},      {"room_level_ball_2", 4, 8, 2}};
+    for (const auto& r : rooms) {
+        test::SaveDir dir;
+        auto s = test::level_room(dir, r.room, r.lech,
+                                  {{"save", r.save},
+                                   {"save_use", 1},
+                                   {"save_tongji", 1},
+                                   {"fuhuo", 1},
+                                   {"ball_init", r.ball_init}});
+        s->run_until(10);
+        ASSERT_NE(test::first(*s, "button_save_load"), nullptr) << r.room << " " << r.save;
+        const pictures::Image img =
+            shot(*s, std::string("frozen_") + r.room + "_" + std::to_string(int(r.save)));
+        const Rgb clear = s->world().draw_list().background;
+        int drawn = 0, all = 0;
+        for (int y = 10; y < 720; y += 40)
+            for (int x = 10; x < 1280; x += 40, ++all)
+                if (!pictures::near(img.at(x, y), clear, 12)) ++drawn;
+        EXPECT_GT(drawn, all * 3 / 4)
+            << r.room << " " << r.save << ": " << drawn << " of " << all << " spots show the room";
+    }
+}
+
 // The road stands out from its backdrop by at least 3:1 in every level: its outline, that is,
 // since a face tinted neon's deep blue cannot (the tint and the brightened shade are nearly of
 // one lightness).

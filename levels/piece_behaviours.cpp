@@ -22,6 +22,7 @@ void piece::on_create() {
     if (behaviour.scale_x != 0) sx = behaviour.scale_x;
     if (behaviour.scale_y != 0) sy = behaviour.scale_y;
     if (behaviour.tint) tint = behaviour.tint->rgb();
+    if (behaviour.outline) outline = behaviour.outline->rgb();
     if (behaviour.fade_in) alpha = 0;
     if (behaviour.vanish == Behaviour::Vanish::on_timer) timers[1] = 1;
     if (behaviour.random_angle) angle = world().random().whole(0, 360);

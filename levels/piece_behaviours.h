@@ -13,7 +13,9 @@ namespace levels {
 
 // What one road kind does; each kind holds one of these as a constant.
 struct Behaviour {
-    std::optional<Hsv> tint = {};   // set at creation
+    std::optional<Hsv> tint = {};  // set at creation
+    // The rim and glow of a piece without a tint: its level's road colour.
+    std::optional<Hsv> outline = {};
     bool tint_every_frame = false;  // and again every frame
     bool fade_in = false;           // opacity 0, then +0.05 a frame from the next frame
     bool fade_out = false;          // timer 1: -0.05 a frame, removed at 0

@@ -15,8 +15,9 @@ using state::GameState;
 namespace {
 
 constexpr double badge_speed = 7;
-constexpr double badge_depth_flying = -101;
-constexpr double layer_depth_under_badges = -100;
+// The veil covers the crystal and everything around it, its bubble (at -110) included.
+constexpr double badge_depth_flying = -121;
+constexpr double layer_depth_under_badges = -120;
 constexpr double layer_depth_over_badges = -199;
 constexpr double panel_depth = -200;
 

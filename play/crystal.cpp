@@ -22,7 +22,7 @@ int skin() {
 }
 
 // Under the game-over panel, apart from its restart buttons.
-constexpr double practice_button_x = 640, practice_button_y = 640;
+constexpr double practice_button_x = 640, practice_button_y = 628;
 
 }  // namespace
 

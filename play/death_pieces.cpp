@@ -1,13 +1,26 @@
 // The pieces a skin breaks into when the crystal dies, and how each piece moves.
 
+#include "play/pickups.h"
 #include "play/skins.h"
 
 namespace play {
+
+namespace {
+
+// A pickup's shards stay for the whole room, so they must not read as a crystal's death or as
+// something to take: they sink below the road and, as they come to rest, shrink and fade to a
+// faint glint that then stays still (a still picture costs nothing to draw again).
+constexpr double settled_depth = 65;  // behind every face, rim and glow of the road
+constexpr int settle_frames = 45;
+constexpr double settled_alpha = 0.15, settled_scale = 0.5;
+
+}  // namespace
 
 // Drifts off at 2 pixels a frame in a random whole direction, stopping after 30 frames;
 // `spin` degrees a frame for as long as it exists.
 struct drifting_piece : engine::Entity {
     double spin = 0;
+    int settling = -1;  // frames into settling, for a pickup's shard; -1 for a death's
     void drift(double turn) {
         frame_speed = 0;
         spin = turn;
@@ -15,10 +28,22 @@ struct drifting_piece : engine::Entity {
         timers[0] = 30;
         depth = -20;
     }
+    void settle() {
+        settling = 0;
+        depth = settled_depth;
+    }
     void on_timer(int n) override {
         if (n == 0) set_speed(0);
     }
-    void on_step() override { angle += spin; }
+    void on_step() override {
+        angle += spin;
+        if (settling < 0 || settling >= settle_frames) return;
+        ++settling;
+        const double t = static_cast<double>(settling) / settle_frames;
+        const double ease = 1 - (1 - t) * (1 - t);
+        alpha = 1 + (settled_alpha - 1) * ease;
+        sx = sy = 1 + (settled_scale - 1) * ease;
+    }
 };
 
 // The first shard drifts off; its four siblings drift too, each its own way, so a burst
@@ -131,7 +156,7 @@ CRYSTAL_KIND(star_suipian_5, engine::Entity, "spr_star_suipian_5");
 
 namespace {
 
-void shard_burst(engine::World& w, double x, double y) {
+void death_burst(engine::World& w, double x, double y) {
     w.create<crystal_suipian_1>(x, y);
     w.create<crystal_suipian_2>(x, y);
     w.create<crystal_suipian_3>(x, y);
@@ -141,10 +166,18 @@ void shard_burst(engine::World& w, double x, double y) {
 
 }  // namespace
 
+void shard_burst(engine::World& w, double x, double y) {
+    w.create<crystal_suipian_1>(x, y).settle();
+    w.create<crystal_suipian_2>(x, y).settle();
+    w.create<crystal_suipian_3>(x, y).settle();
+    w.create<crystal_suipian_4>(x, y).settle();
+    w.create<crystal_suipian_5>(x, y).settle();
+}
+
 bool break_apart(engine::World& w, int skin, double x, double y) {
     switch (skin) {
         case crystal_skin:
-            shard_burst(w, x, y);
+            death_burst(w, x, y);
             return false;
         case rainbowcat_skin:
             w.create<skins_rcat_head>(x, y);
@@ -156,7 +189,7 @@ bool break_apart(engine::World& w, int skin, double x, double y) {
         case nightmare_skin:
             return true;  // it fades out instead
         case mengnan_skin:
-            for (int i = 0; i < 25; ++i) shard_burst(w, x, y);
+            for (int i = 0; i < 25; ++i) death_burst(w, x, y);
             return false;
         case cloud_skin:
             for (int i = 0; i < 4; ++i) w.create<cloud_suipian>(x, y);

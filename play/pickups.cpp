@@ -12,21 +12,6 @@ namespace play {
 
 using state::GameState;
 
-// The shards of the death pieces' family.
-struct crystal_suipian_1;
-struct crystal_suipian_2;
-struct crystal_suipian_3;
-struct crystal_suipian_4;
-struct crystal_suipian_5;
-
-void shard_burst(engine::World& w, double x, double y) {
-    for (const engine::KindInfo* k :
-         {&engine::kind_info<crystal_suipian_1>(), &engine::kind_info<crystal_suipian_2>(),
-          &engine::kind_info<crystal_suipian_3>(), &engine::kind_info<crystal_suipian_4>(),
-          &engine::kind_info<crystal_suipian_5>()})
-        w.create(*k, x, y);
-}
-
 void diamond::on_create() {
     frame_speed = 0.25;
     depth = -5;

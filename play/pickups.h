@@ -8,7 +8,8 @@
 
 namespace play {
 
-// One each of crystal_suipian_1..5 at (x, y): the burst of diamonds and checkpoint markers.
+// One each of crystal_suipian_1..5 at (x, y): the burst of diamonds and checkpoint markers,
+// whose shards then settle below the road as a faint glint.
 void shard_burst(engine::World& w, double x, double y);
 
 // A level's diamond: taking it sets the diamond flag of the level's record and the run's

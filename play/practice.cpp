@@ -1,6 +1,7 @@
 #include "play/practice.h"
 
 #include "engine/draw.h"
+#include "engine/sprite.h"
 #include "play/level.h"
 #include "play/road.h"
 #include "state/audio.h"
@@ -48,6 +49,43 @@ void game_crystal_trymode::on_step() {
     x = world().input().pointer_x;
     y = world().input().pointer_y;
     tint = on_road() ? engine::white : engine::Rgb{255, 0, 0};
+}
+
+void game_crystal_trymode::on_draw(engine::DrawList& d) {
+    const bool off = tint != engine::white;
+    if (const engine::Sprite* m =
+            world().sprite(off ? "spr_crystal_trymode_marker_off" : "spr_crystal_trymode_marker")) {
+        engine::SpriteDraw ring;
+        ring.sprite = m;
+        ring.x = x;
+        ring.y = y;
+        ring.alpha = alpha;
+        d.sprite(ring);
+    }
+    engine::SpriteDraw gem;
+    gem.sprite = sprite();
+    gem.frame = drawn_frame();
+    gem.x = x;
+    gem.y = y;
+    gem.sx = sx * drawn_scale;
+    gem.sy = sy * drawn_scale;
+    gem.angle = angle;
+    gem.alpha = alpha;
+    gem.tint = tint;
+    if (gem.sprite) d.sprite(gem);
+}
+
+void game_crystal_trymode::on_draw_layer(int, engine::DrawList& d) {
+    const engine::Sprite* pill = world().sprite("spr_trymode_hint");
+    if (!pill) return;
+    constexpr double left = 12, top = 689;
+    engine::SpriteDraw p;
+    p.sprite = pill;
+    p.x = left;
+    p.y = top;
+    d.sprite(p);
+    d.text("练习模式：离开道路时水晶变红，但不会碎", left + 32, top + pill->height / 2,
+           {18, engine::Rgb{236, 244, 255}, 1, engine::Align::start, engine::Align::centre});
 }
 
 void button_end_trymode_1::on_create() {

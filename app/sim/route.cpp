@@ -122,7 +122,7 @@ Route read_route(const std::string& file) {
 }
 
 std::vector<std::string> play_route(const Route& route, const RouteVariant& variant,
-                                    const std::string& save_dir) {
+                                    const std::string& save_dir, const FrameWatch& watch) {
     std::vector<std::string> faults;
     if (route.expectations.empty()) faults.push_back("a route must check something");
     Script script;
@@ -144,12 +144,18 @@ std::vector<std::string> play_route(const Route& route, const RouteVariant& vari
     o.nudge_y = variant.nudge_y;
     Sim s(o);
     s.set_script(std::move(script));
+    const auto after_frame = [&] {
+        if (watch) watch(s);
+    };
     RunResult result;
     if (route.frames >= 0) {
-        s.run_until(route.frames);
+        while (s.frame_number() < route.frames && !s.ended()) {
+            s.frame();
+            after_frame();
+        }
         result = s.result();
     } else {
-        result = s.play();
+        result = s.play(30, 3600, after_frame);
     }
     if (!result.script_fault.empty()) faults.push_back(result.script_fault);
     for (const std::string& f : result.content_faults) faults.push_back(f);

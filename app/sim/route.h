@@ -4,6 +4,7 @@
 // route tests and for `crystal-sim --route`, so that a designer measures what the suite checks.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,10 +53,14 @@ struct RouteVariant {
     double nudge_x = 0, nudge_y = 0;
 };
 
+class Sim;
+// Called after each frame a route plays, to watch what the run shows.
+using FrameWatch = std::function<void(Sim&)>;
+
 // Plays the route with its progress file in `save_dir` and returns what went wrong, one line a
 // fault: a script fault, a content fault, a line across a gap, an expectation not met. Empty:
 // the route passed.
 std::vector<std::string> play_route(const Route& route, const RouteVariant& variant,
-                                    const std::string& save_dir);
+                                    const std::string& save_dir, const FrameWatch& watch = {});
 
 }  // namespace sim

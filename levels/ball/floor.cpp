@@ -44,13 +44,31 @@ struct floor_tile : engine::Entity {
     }
 };
 
+// A burst's four tiles start on one point and fly apart: drawn at full strength there, the
+// four would flash as one bright square. They fade in as they part instead.
+struct burst_tile : floor_tile {
+    static constexpr double fade_in_frames = 8;
+    long born = 0;
+    void on_create() override {
+        floor_tile::on_create();
+        born = world().frame_count();
+    }
+    void on_draw(engine::DrawList& d) override {
+        if (!on_field()) return;
+        const double age = static_cast<double>(world().frame_count() - born);
+        d.sprite(engine::SpriteDraw{sprite(), drawn_frame(), x, y, sx, sy, angle,
+                                    alpha * std::min(1.0, (age + 1) / (fade_in_frames + 1)),
+                                    tint});
+    }
+};
+
 }  // namespace
 
 // One of a burst's three outer tiles: `move` 1 flies up-right, 2 down-left, 3 down-right.
-struct ball_diban_1_1 : floor_tile {
+struct ball_diban_1_1 : burst_tile {
     double move = 0;
     void on_create() override {
-        floor_tile::on_create();
+        burst_tile::on_create();
         depth = burst_depth;
         tint = show_tint();
     }
@@ -73,9 +91,9 @@ struct ball_diban_1_1 : floor_tile {
 CRYSTAL_KIND(ball_diban_1_1, engine::Entity, "spr_ball_diban_1");
 
 // A burst's centre tile: it flies up-left and makes the other three at its own point.
-struct ball_diban_1 : floor_tile {
+struct ball_diban_1 : burst_tile {
     void on_create() override {
-        floor_tile::on_create();
+        burst_tile::on_create();
         depth = burst_depth;
         sx = sy = 2;
         tint = show_tint();

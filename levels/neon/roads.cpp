@@ -22,7 +22,7 @@ const Behaviour travelling{.fade_in = true,
                            .tint_from_color = Hsv{0, 255, 180}};
 const Behaviour fading_in_2{.tint = neon_colour_2, .fade_in = true};
 const Behaviour vanishing_2{.tint = neon_colour_2, .vanish = Behaviour::Vanish::on_timer};
-const Behaviour pulsing{};
+const Behaviour pulsing{.outline = neon_colour_2};
 const Behaviour standing_2{.tint = neon_colour_2};
 const Behaviour turning_2{.tint = neon_colour_2, .fade_in = true, .spin = 3, .random_angle = true};
 

@@ -23,7 +23,7 @@ const Behaviour shuttle{.tint = origin_colour,
                         .random_speed_from = slowest,
                         .random_speed_to = fastest};
 // The pulsing piece and its satellites wear their own colour.
-const Behaviour untinted{};
+const Behaviour untinted{.outline = origin_colour};
 const Behaviour turning_bar{.tint = origin_colour, .spin = 3, .scale_x = 1, .scale_y = 1};
 
 // A piece that moves, drawn over the standing road.

@@ -16,7 +16,7 @@ namespace {
 // Turning pieces are drawn over the standing road they sweep, so their arms read.
 constexpr double over_standing = -0.5;
 
-const Behaviour untinted{};
+const Behaviour untinted{.outline = story_colour};
 const Behaviour vanishing{.tint = story_colour, .vanish = Behaviour::Vanish::every_frame};
 const Behaviour turning_cross{.tint = story_colour,
                               .fade_in = true,

@@ -7,9 +7,10 @@ namespace platform {
 namespace {
 
 constexpr double centre_x = 640;
-constexpr double panel_y = 350;  // the panel spans 200..500 of the field
-constexpr double buttons_y = 450;
-constexpr double text_y = 298;
+constexpr double panel_y = 350;  // the panel spans 170..530 of the field
+// The buttons' bodies end 45 px above the panel's rim, as every panel's buttons do.
+constexpr double buttons_y = 446;
+constexpr double text_y = 290;
 
 constexpr engine::Rgb yes_tint{70, 200, 140};
 constexpr engine::Rgb no_tint{84, 140, 232};
@@ -20,9 +21,9 @@ const engine::Sprite& panel_sprite() {
         engine::Sprite p;
         p.name = "spr_dialog_panel";
         p.width = 640;
-        p.height = 300;
+        p.height = 360;
         p.origin_x = 320;
-        p.origin_y = 150;
+        p.origin_y = 180;
         p.files = {"spr_dialog_panel.svg"};
         return p;
     }();

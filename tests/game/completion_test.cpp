@@ -86,7 +86,7 @@ TEST_P(CompletionTimetable, BadgesFlyAndThePanelComesOnTime) {
         if (end < 0 && *state::g().find("beginning") == 1) end = f;
         for (int b = 0; b < 3; ++b) {
             auto* e = test::first(*s, badges[b]);
-            if (e && started[b] < 0 && e->path() && e->depth == -101) started[b] = f - end;
+            if (e && started[b] < 0 && e->path() && e->depth == -121) started[b] = f - end;
         }
         auto* p = test::first(*s, "tongguan");
         if (p && panel < 0 && p->visible) panel = f - end;

@@ -151,7 +151,7 @@ TEST(Looks, TheGameOverPanelIsOpaqueAndHoldsItsButtonsWellInside) {
             const double bl = e->x - bs.origin_x, bt = e->y - bs.origin_y;
             EXPECT_GE(bl - left, 40) << k << " keeps off the panel's left edge";
             EXPECT_GE(right - (bl + bs.width), 40) << k << ", right edge";
-            EXPECT_GE(bottom - (bt + bs.height), 20) << k << ", bottom edge";
+            EXPECT_GE(bottom - (bt + bs.height), 40) << k << ", bottom edge";
             EXPECT_GE(bt - top, 300) << k << " stands below the texts";
         }
         EXPECT_EQ(buttons, c.buttons) << c.room << " save " << c.save;

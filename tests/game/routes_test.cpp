@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/sim/route.h"
+#include "tests/game/flash_meter.h"
 #include "tests/game/sim_fixture.h"
 
 namespace {
@@ -76,8 +78,23 @@ TEST_P(RouteTest, PlaysThroughAndMeetsItsExpectations) {
     if (!probe.empty() && route.is_short_of(probe))
         GTEST_SKIP() << run.route << ".route is short of this probe: " << route.short_of_why;
     test::SaveDir dir;
-    for (const std::string& fault : sim::play_route(route, run.how, dir.path))
+    // The run as written is also watched for flashing; the runs off the plan show the same rooms.
+    std::unique_ptr<flashes::Meter> meter;
+    if (run.variant.empty()) meter = std::make_unique<flashes::Meter>(CRYSTAL_ASSET_DIR);
+    const auto watch = [&](sim::Sim& s) { meter->frame(s.world().draw_list()); };
+    for (const std::string& fault :
+         sim::play_route(route, run.how, dir.path, meter ? watch : sim::FrameWatch{}))
         ADD_FAILURE() << fault;
+    if (meter) {
+        const flashes::Verdict& v = meter->verdict();
+        EXPECT_TRUE(v.passes()) << run.route << ": " << v.most_general
+                                << " general transitions in the second ending at frame "
+                                << v.general_frame << " around (" << v.general_x << ", "
+                                << v.general_y << "), " << v.most_red
+                                << " red transitions in the second ending at frame " << v.red_frame
+                                << "; general at " << testing::PrintToString(v.general_frames)
+                                << ", red at " << testing::PrintToString(v.red_frames);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, RouteTest, ::testing::ValuesIn(route_runs()),

@@ -91,10 +91,11 @@ TEST(DialogBox, ButtonsStandInsideThePanelApart) {
     EXPECT_STREQ(q.buttons()[1].label, "否");
     EXPECT_LT(q.buttons()[0].right + 20, q.buttons()[1].left) << "a gap between the buttons";
     for (const auto& b : q.buttons()) {
-        // The panel spans 320..960 by 200..500.
-        EXPECT_GE(b.left, 320 + 40);
-        EXPECT_LE(b.right, 960 - 40);
-        EXPECT_LE(b.bottom, 500 - 20);
+        // The panel spans 320..960 by 170..530; its rim is 3 px inside that.
+        EXPECT_GE(b.left, 323 + 40);
+        EXPECT_LE(b.right, 957 - 40);
+        EXPECT_LE(b.bottom, 527 - 40);
+        EXPECT_GE(b.top, 400) << "below the text and its divider";
     }
     const DialogBox m(DialogBox::Kind::message, "!");
     ASSERT_EQ(m.buttons().size(), 1u);

@@ -42,6 +42,51 @@ bool fully_opaque(SDL_Surface* s) {
     return opaque;
 }
 
+// Pixels of the picture's one colour kept around the inner box, so that smoothing at the box's
+// edge samples only that colour.
+constexpr int rim_margin = 2;
+
+// The one colour around the picture's middle, if its edge is all one colour.
+Pictures::Picture::Rim find_rim(SDL_Surface* s) {
+    Pictures::Picture::Rim rim;
+    if (s->format->BytesPerPixel != 4 || s->w < 1 || s->h < 1) return rim;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return rim;
+    auto row = [s](int y) {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    };
+    const Uint32 c = row(0)[0];
+    // A fully transparent pixel is one colour whatever its channels say.
+    const Uint32 amask = s->format->Amask;
+    auto same = [c, amask](Uint32 p) {
+        return p == c || (amask && (p & amask) == 0 && (c & amask) == 0);
+    };
+    bool edge = true;
+    for (int x = 0; edge && x < s->w; ++x) edge = same(row(0)[x]) && same(row(s->h - 1)[x]);
+    for (int y = 0; edge && y < s->h; ++y) edge = same(row(y)[0]) && same(row(y)[s->w - 1]);
+    if (edge) {
+        int x0 = s->w, y0 = s->h, x1 = 0, y1 = 0;
+        for (int y = 0; y < s->h; ++y) {
+            const Uint32* r = row(y);
+            int first = 0;
+            while (first < s->w && same(r[first])) ++first;
+            if (first == s->w) continue;
+            int last = s->w - 1;
+            while (same(r[last])) --last;
+            x0 = std::min(x0, first), x1 = std::max(x1, last + 1);
+            y0 = std::min(y0, y), y1 = y + 1;
+        }
+        rim.uniform = true;
+        if (x0 < x1) {
+            rim.x0 = std::max(0, x0 - rim_margin), rim.x1 = std::min(s->w, x1 + rim_margin);
+            rim.y0 = std::max(0, y0 - rim_margin), rim.y1 = std::min(s->h, y1 + rim_margin);
+        }
+        SDL_GetRGBA(c, s->format, &rim.r, &rim.g, &rim.b, &rim.a);
+        if (amask && (c & amask) == 0) rim.r = rim.g = rim.b = 0;
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return rim;
+}
+
 }  // namespace
 
 Pictures::Pictures(SDL_Renderer* sdl, std::string sprite_dir)
@@ -125,6 +170,7 @@ const Pictures::Picture& Pictures::get(const std::string& file, int width, int h
     SDL_Texture* texture = nullptr;
     if (surface) {
         e.picture.opaque = fully_opaque(surface);
+        e.picture.rim = find_rim(surface);
         texture = SDL_CreateTextureFromSurface(sdl_, surface);
         SDL_FreeSurface(surface);
     }

@@ -20,6 +20,14 @@ class Pictures {
         int w = 0, h = 0;                // raster pixels
         bool opaque = false;             // every pixel fully opaque
         std::uint64_t serial = 0;        // new for every texture made; never reused
+        // Every pixel outside the inner box [x0, x1) x [y0, y1) (raster pixels, at least two
+        // pixels inside the picture's own edge) is the one colour `rim`: such a picture can be
+        // drawn as its inner box and plain fills. An empty box: the whole picture is that colour.
+        struct Rim {
+            bool uniform = false;
+            std::uint8_t r = 0, g = 0, b = 0, a = 0;
+            int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        } rim;
     };
 
     // Frames a picture stays after the room that drew it is left, so that a room change and

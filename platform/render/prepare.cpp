@@ -87,6 +87,38 @@ bool off_field(const Placed& p) {
 
 }  // namespace
 
+// A picture with a one-coloured rim, drawn unturned, as its middle and fills around it, where
+// that leaves out a good part of its pixels.
+template <class Picture>
+void Renderer::frame_rim(Prepared& p, const Picture& picture) {
+    const Pictures::Picture::Rim& r = picture.rim;
+    const double inner_area = double(r.x1 - r.x0) * (r.y1 - r.y0);
+    if (picture.w <= 0 || picture.h <= 0 || inner_area > 0.75 * picture.w * picture.h) return;
+    // The software renderer places a copy at the fractions cut off its corner and size.
+    const int left = static_cast<int>(p.dst.x), top = static_cast<int>(p.dst.y);
+    const int right = left + static_cast<int>(p.dst.w), bottom = top + static_cast<int>(p.dst.h);
+    const double kx = double{p.dst.w} / picture.w, ky = double{p.dst.h} / picture.h;
+    const bool fx = p.flip & SDL_FLIP_HORIZONTAL, fy = p.flip & SDL_FLIP_VERTICAL;
+    const int u0 = fx ? picture.w - r.x1 : r.x0, u1 = fx ? picture.w - r.x0 : r.x1;
+    const int v0 = fy ? picture.h - r.y1 : r.y0, v1 = fy ? picture.h - r.y0 : r.y1;
+    auto at = [](int origin, double offset, int lo, int hi) {
+        return std::clamp(origin + static_cast<int>(std::lround(offset)), lo, hi);
+    };
+    p.framed = true;
+    p.outer = SDL_Rect{left, top, right - left, bottom - top};
+    p.src = SDL_Rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+    if (r.x0 < r.x1) {
+        const int l = at(left, u0 * kx, left, right), rr = at(left, u1 * kx, left, right);
+        const int t = at(top, v0 * ky, top, bottom), b = at(top, v1 * ky, top, bottom);
+        p.inner = SDL_Rect{l, t, rr - l, b - t};
+    } else {
+        p.inner = SDL_Rect{left, top, 0, 0};
+    }
+    auto times = [](int a, int b) { return static_cast<Uint8>((a * b + 127) / 255); };
+    p.rim = SDL_Color{times(r.r, p.mod.r), times(r.g, p.mod.g), times(r.b, p.mod.b),
+                      times(r.a, p.mod.a)};
+}
+
 void Renderer::prepare_sprite(const engine::SpriteDraw& d, Prepared& p) {
     const engine::Sprite* sprite = d.sprite;
     if (!sprite) {
@@ -157,6 +189,10 @@ void Renderer::prepare_sprite(const engine::SpriteDraw& d, Prepared& p) {
     if (at.turned) ++turned_count_;
     p.covers = picture && picture->opaque && p.texture != blank_ && p.mod.a == 255 && !at.turned &&
                at.x0 <= 0 && at.y0 <= 0 && at.x1 >= field_width && at.y1 >= field_height;
+    // Turning each copy costs a software renderer the whole picture, its rim included.
+    if (software_ && picture && p.texture != blank_ && picture->rim.uniform && !at.turned &&
+        !p.covers)
+        frame_rim(p, *picture);
 }
 
 void Renderer::prepare_text(const engine::TextDraw& d, Prepared& p) {

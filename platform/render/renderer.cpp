@@ -79,7 +79,8 @@ std::size_t Renderer::cached_texts() const {
 
 std::size_t Renderer::texture_bytes() const {
     const std::size_t layer = layer_->texture ? std::size_t(layer_->w) * layer_->h * 4 : 0;
-    return pictures_->bytes() + text_->bytes() + turned_->bytes() + layer;
+    const std::size_t field = field_ ? std::size_t{field_width} * field_height * 4 : 0;
+    return pictures_->bytes() + text_->bytes() + turned_->bytes() + layer + field;
 }
 
 void Renderer::report_once(const std::string& key, const std::string& line) {
@@ -108,6 +109,8 @@ void Renderer::set_turned_rasters(bool on) {
 }
 
 void Renderer::targets_lost() {
+    if (field_) SDL_DestroyTexture(field_);
+    field_ = nullptr;
     if (layer_->texture) SDL_DestroyTexture(layer_->texture);
     layer_->texture = nullptr;
     layer_->valid = false;
@@ -129,6 +132,10 @@ void Renderer::send(const Prepared& p) {
             SDL_RenderCopyF(sdl_, p.texture, nullptr, &p.dst);
             break;
         case Prepared::Kind::sprite:
+            if (p.framed) {
+                send_framed(p);
+                break;
+            }
             if (p.covers) {
                 // Opaque over everything: a plain copy, nothing of what is under it blended in.
                 SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
@@ -150,6 +157,29 @@ void Renderer::send(const Prepared& p) {
             break;
     }
     ++stats_.drawn;
+}
+
+void Renderer::send_framed(const Prepared& p) {
+    const SDL_Rect& o = p.outer;
+    const SDL_Rect& in = p.inner;
+    if (p.rim.a > 0) {
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl_, p.rim.r, p.rim.g, p.rim.b, p.rim.a);
+        if (in.w <= 0 || in.h <= 0) {
+            SDL_RenderFillRect(sdl_, &o);
+        } else {
+            const SDL_Rect bands[] = {{o.x, o.y, o.w, in.y - o.y},
+                                      {o.x, in.y + in.h, o.w, o.y + o.h - in.y - in.h},
+                                      {o.x, in.y, in.x - o.x, in.h},
+                                      {in.x + in.w, in.y, o.x + o.w - in.x - in.w, in.h}};
+            for (const SDL_Rect& b : bands)
+                if (b.w > 0 && b.h > 0) SDL_RenderFillRect(sdl_, &b);
+        }
+    }
+    if (in.w <= 0 || in.h <= 0) return;
+    SDL_SetTextureColorMod(p.texture, p.mod.r, p.mod.g, p.mod.b);
+    SDL_SetTextureAlphaMod(p.texture, p.mod.a);
+    SDL_RenderCopyEx(sdl_, p.texture, &p.src, &in, 0, nullptr, p.flip);
 }
 
 void Renderer::fill_background(engine::Rgb bg) {
@@ -191,6 +221,7 @@ void Renderer::compose_layer(const engine::DrawList& list, std::size_t from, std
         // Copied pixel for pixel: the nearest texel is the one smoothing would give, sooner.
         SDL_SetTextureScaleMode(l.texture, SDL_ScaleModeNearest);
     }
+    SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
     if (SDL_SetRenderTarget(sdl_, l.texture) != 0) return;
     // The layer holds the field at the output's pixels, without the letterbox's offset.
     SDL_RenderSetScale(sdl_, sx, sy);
@@ -199,7 +230,7 @@ void Renderer::compose_layer(const engine::DrawList& list, std::size_t from, std
         SDL_RenderClear(sdl_);
     }
     for (std::size_t i = from; i < from + count; ++i) send(prepared_[i]);
-    SDL_SetRenderTarget(sdl_, nullptr);
+    SDL_SetRenderTarget(sdl_, previous);
     l.valid = true;
     l.covered = covered;
     l.from = from;
@@ -285,8 +316,8 @@ void Renderer::draw_all(const engine::DrawList& list) {
     SDL_RenderGetScale(sdl_, &sx, &sy);
     int out_w = 0, out_h = 0;
     SDL_GetRendererOutputSize(sdl_, &out_w, &out_h);
-    const bool bars = std::lround(field_width * double{sx}) != out_w ||
-                      std::lround(field_height * double{sy}) != out_h;
+    const bool bars = !in_field_ && (std::lround(field_width * double{sx}) != out_w ||
+                                     std::lround(field_height * double{sy}) != out_h);
     // Letterbox bars stay black; without them the field is the whole output.
     if (bars) {
         SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
@@ -339,9 +370,56 @@ void Renderer::remember_drawn(const engine::DrawList& list) {
     has_drawn_ = true;
 }
 
+bool Renderer::begin_field() {
+    if (!software_ || !field_target_) return false;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(sdl_, &sx, &sy);
+    if (sx == 1 && sy == 1) return false;
+    if (!field_) {
+        field_ = SDL_CreateTexture(sdl_, target_format_, SDL_TEXTUREACCESS_TARGET, field_width,
+                                   field_height);
+        if (!field_) {
+            report_once("field", std::string("no texture for the field (") + SDL_GetError() +
+                                     "); drawing at the window's size");
+            field_target_ = false;
+            return false;
+        }
+        SDL_SetTextureBlendMode(field_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(field_, SDL_ScaleModeLinear);
+    }
+    in_field_ = SDL_SetRenderTarget(sdl_, field_) == 0;
+    return in_field_;
+}
+
+void Renderer::end_field() {
+    in_field_ = false;
+    SDL_SetRenderTarget(sdl_, nullptr);
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(sdl_, &sx, &sy);
+    int out_w = 0, out_h = 0;
+    SDL_GetRendererOutputSize(sdl_, &out_w, &out_h);
+    if (std::lround(field_width * double{sx}) != out_w ||
+        std::lround(field_height * double{sy}) != out_h) {
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+        SDL_RenderClear(sdl_);
+    }
+    const SDL_Rect field{0, 0, field_width, field_height};
+    SDL_RenderCopy(sdl_, field_, nullptr, &field);
+}
+
+void Renderer::set_field_target(bool on) {
+    field_target_ = on;
+    if (!on && field_) {
+        SDL_DestroyTexture(field_);
+        field_ = nullptr;
+    }
+}
+
 void Renderer::draw(const engine::DrawList& list) {
+    const bool field = begin_field();
     begin(list);
     draw_all(list);
+    if (field) end_field();
     remember_drawn(list);
     // Only now: a block let go of earlier would have left this frame's copies without one.
     text_->trim();
@@ -357,6 +435,7 @@ const std::vector<FieldRect>& Renderer::draw_changes(const engine::DrawList& lis
     const bool had = has_drawn_ && !software_ && drawn_background_ == list.background;
     std::vector<DrawnBox> before;
     if (had) before.swap(drawn_);
+    const bool field = begin_field();
     begin(list);
     remember_drawn(list);
     const auto parts = had ? changed_parts(before, drawn_) : std::nullopt;
@@ -368,6 +447,7 @@ const std::vector<FieldRect>& Renderer::draw_changes(const engine::DrawList& lis
         }
     } else {
         draw_all(list);
+        if (field) end_field();
         changed_.assign(1, FieldRect{0, 0, field_width, field_height});
         stats_.changed = field_width * field_height;
     }

@@ -61,11 +61,16 @@ class Renderer {
     void set_layer_cache(bool on);
     // Small turned sprites from kept rasters (software renderers only); on by default.
     void set_turned_rasters(bool on);
+    // A software renderer whose field is scaled draws the field at its own pixels into a
+    // texture and stretches that to the output once, so that every copy but one is at 1:1 (no
+    // scaled copies, turned sprites from kept rasters); on by default.
+    void set_field_target(bool on);
     // The renderer lost its target textures (a device reset): the kept layer is made again.
     void targets_lost();
 
     std::size_t cached_texts() const;
-    // Bytes of every texture held now: pictures, text blocks, turned rasters, the kept layer.
+    // Bytes of every texture held now: pictures, text blocks, turned rasters, the kept layer,
+    // the field texture.
     std::size_t texture_bytes() const;
     const Pictures& pictures() const { return *pictures_; }
 
@@ -95,12 +100,19 @@ class Renderer {
     void prepare_sprite(const engine::SpriteDraw& d, Prepared& p);
     void prepare_text(const engine::TextDraw& d, Prepared& p);
     void prepare_rect(const engine::RectDraw& d, Prepared& p);
+    template <class Picture>
+    static void frame_rim(Prepared& p, const Picture& picture);
     void send(const Prepared& p);
+    void send_framed(const Prepared& p);
     void fill_background(engine::Rgb bg);
     bool field_is_whole_pixels() const;
     void compose_layer(const engine::DrawList& list, std::size_t from, std::size_t count,
                        bool covered);
     void draw_layer();
+    // Sends the frame to the field texture when it is to be stretched; true when it is.
+    bool begin_field();
+    // Stretches the field texture to the output, letterboxed.
+    void end_field();
     double cost(std::size_t from, std::size_t to) const;
     void report_once(const std::string& key, const std::string& line);
 
@@ -110,6 +122,9 @@ class Renderer {
     bool software_ = false;
     bool layer_cache_ = true;
     bool turned_rasters_ = true;
+    bool field_target_ = true;
+    SDL_Texture* field_ = nullptr;    // the field at its own pixels, stretched to the output
+    bool in_field_ = false;           // this frame is being drawn into field_
     bool turn_from_rasters_ = false;  // this frame: software, at the field's own pixels
     int turned_count_ = 0;            // turned sprites in this frame
     long pictures_visit_ = -1;

@@ -415,6 +415,12 @@ void SdlPlatform::toggle_fullscreen() {
     SDL_SetWindowFullscreen(s_->window, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+std::pair<int, int> SdlPlatform::output_size() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(s_->sdl_renderer, &w, &h);
+    return {w, h};
+}
+
 bool SdlPlatform::fullscreen() const {
     return (SDL_GetWindowFlags(s_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/draw.h"
 #include "engine/host.h"
@@ -47,6 +48,8 @@ class SdlPlatform final : public engine::Audio, public engine::Dialogs, public e
 
     void toggle_fullscreen();
     bool fullscreen() const;
+    // The window's drawable pixels now.
+    std::pair<int, int> output_size() const;
     bool quit_requested() const { return quit_; }
 
     // The audio device opens beside the first frames; until it is open (or known missing),

@@ -1,7 +1,9 @@
 // crystal-room-report: plays routes through the real window, frame by frame, and says what each
 // room's frames cost. For scripts/room-report, which runs it under Xvfb.
 //
-//   crystal-room-report [--fullscreen] ROUTE_FILE...
+//   crystal-room-report [--fullscreen] [--shot F:FILE.png]... ROUTE_FILE...
+//
+// --shot saves the window's picture after frame F (counted over all routes played) to FILE.
 //
 // Each route is played by the headless runner (its rules, its input); every simulated frame is
 // then sent through the window's present, as the game's loop sends it, back to back with no
@@ -108,12 +110,24 @@ std::string route_name(const std::string& path) {
 int main(int argc, char** argv) {
     bool fullscreen = false;
     std::vector<std::string> routes;
+    std::vector<std::pair<long, std::string>> shots;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--fullscreen") {
             fullscreen = true;
+        } else if (a == "--shot" && i + 1 < argc) {
+            const std::string v = argv[++i];
+            const auto colon = v.find(':');
+            const auto f = engine::parse_whole(v.substr(0, colon == std::string::npos ? 0 : colon));
+            if (!f) {
+                std::fprintf(stderr, "crystal-room-report: --shot F:FILE.png\n");
+                return 2;
+            }
+            shots.emplace_back(static_cast<long>(*f), v.substr(colon + 1));
         } else if (a.starts_with("-")) {
-            std::fprintf(stderr, "usage: crystal-room-report [--fullscreen] ROUTE_FILE...\n");
+            std::fprintf(
+                stderr,
+                "usage: crystal-room-report [--fullscreen] [--shot F:FILE.png]... ROUTE_FILE...\n");
             return 2;
         } else {
             routes.push_back(a);
@@ -129,6 +143,7 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         using clock = std::chrono::steady_clock;
+        long shown = 0;
         for (const std::string& path : routes) {
             auto start = read_route(path);
             if (!start) {
@@ -144,6 +159,12 @@ int main(int argc, char** argv) {
                 sdl.poll(events);
                 sdl.present(w.draw_list());
                 const auto now = clock::now();
+                for (const auto& [f, file] : shots)
+                    if (f == shown) {
+                        sdl.save_frame(file);
+                        run.screenshot(file + ".headless.png");
+                    }
+                ++shown;
                 const double ms = std::chrono::duration<double, std::milli>(now - last).count();
                 last = now;
                 const std::string& room = w.room().name;

@@ -90,7 +90,10 @@ Pictures::Picture::Rim find_rim(SDL_Surface* s) {
 }  // namespace
 
 Pictures::Pictures(SDL_Renderer* sdl, std::string sprite_dir)
-    : sdl_(sdl), sprite_dir_(std::move(sprite_dir)) {}
+    : sdl_(sdl), sprite_dir_(std::move(sprite_dir)) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 Pictures::~Pictures() {
     clear();
@@ -114,6 +117,8 @@ void Pictures::release(Entry& e) {
     if (!e.picture.texture) return;
     SDL_DestroyTexture(e.picture.texture);
     e.picture.texture = nullptr;
+    if (e.picture.pixels) SDL_FreeSurface(e.picture.pixels);
+    e.picture.pixels = nullptr;
     bytes_ -= e.bytes;
     e.bytes = 0;
 }
@@ -172,6 +177,9 @@ const Pictures::Picture& Pictures::get(const std::string& file, int width, int h
         e.picture.opaque = fully_opaque(surface);
         e.picture.rim = find_rim(surface);
         texture = SDL_CreateTextureFromSurface(sdl_, surface);
+        if (texture && software_ && surface->w <= kept_pixels_side &&
+            surface->h <= kept_pixels_side)
+            e.picture.pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(surface);
     }
     if (texture) {
@@ -181,6 +189,7 @@ const Pictures::Picture& Pictures::get(const std::string& file, int width, int h
         e.picture.texture = texture;
         e.picture.serial = next_serial_++;
         e.bytes = static_cast<std::size_t>(e.picture.w) * e.picture.h * 4;
+        if (e.picture.pixels) e.bytes *= 2;
         bytes_ += e.bytes;
     } else {
         std::fprintf(stderr, "render: cannot load picture %s (%s); drawing a magenta box\n",

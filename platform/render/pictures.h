@@ -10,6 +10,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace platform {
 
@@ -20,6 +21,9 @@ class Pictures {
         int w = 0, h = 0;                // raster pixels
         bool opaque = false;             // every pixel fully opaque
         std::uint64_t serial = 0;        // new for every texture made; never reused
+        // Its pixels (ARGB8888), kept beside the texture by a software renderer for pictures
+        // up to kept_pixels_side a side, which it turns itself; nullptr otherwise.
+        SDL_Surface* pixels = nullptr;
         // Every pixel outside the inner box [x0, x1) x [y0, y1) (raster pixels, at least two
         // pixels inside the picture's own edge) is the one colour `rim`: such a picture can be
         // drawn as its inner box and plain fills. An empty box: the whole picture is that colour.
@@ -33,6 +37,7 @@ class Pictures {
     // Frames a picture stays after the room that drew it is left, so that a room change and
     // back does not rasterise everything again.
     static constexpr long keep_frames = 60;
+    static constexpr int kept_pixels_side = 1024;
 
     Pictures(SDL_Renderer* sdl, std::string sprite_dir);
     ~Pictures();
@@ -50,6 +55,7 @@ class Pictures {
     // Lets go of every picture (the raster size changed).
     void clear();
 
+    // Bytes of the textures and of the pixels kept beside them.
     std::size_t bytes() const { return bytes_; }
     std::size_t count() const;
     // Whether the picture is held now, at any size.
@@ -64,6 +70,7 @@ class Pictures {
     void release(Entry& e);
 
     SDL_Renderer* sdl_;
+    bool software_ = false;
     std::string sprite_dir_;
     std::map<std::string, Entry> held_;  // by file@WxH
     std::size_t bytes_ = 0;

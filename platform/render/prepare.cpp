@@ -159,6 +159,7 @@ void Renderer::prepare_sprite(const engine::SpriteDraw& d, Prepared& p) {
     p.texture = picture ? picture->texture : nullptr;
     if (p.texture) {
         p.serial = picture->serial;
+        p.pixels = picture->pixels;
         p.mod = SDL_Color{d.tint.r, d.tint.g, d.tint.b, to_byte(d.alpha)};
     } else {
         p.texture = blank_;

@@ -17,7 +17,8 @@ inline constexpr SDL_Color missing_color{255, 0, 255, 255};
 struct Renderer::Prepared {
     enum class Kind { nothing, sprite, text, rect } kind = Kind::nothing;
     SDL_Texture* texture = nullptr;
-    std::uint64_t serial = 0;  // of the picture; 0 for the missing-picture box and texts
+    SDL_Surface* pixels = nullptr;  // the picture's pixels, where the renderer turns it itself
+    std::uint64_t serial = 0;       // of the picture; 0 for the missing-picture box and texts
     SDL_FRect dst{};
     SDL_FPoint centre{};
     double angle = 0;  // SDL's: clockwise

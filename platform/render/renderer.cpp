@@ -145,11 +145,16 @@ void Renderer::send(const Prepared& p) {
                 SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
                 break;
             }
-            if (turn_from_rasters_ && p.serial && std::fmod(p.angle, 360.0) != 0 &&
-                turned_->draw(p.texture, p.serial, p.dst, p.angle, p.centre, p.flip, p.mod,
-                              turned_count_ < TurnedRasters::many)) {
-                ++stats_.turned_from_rasters;
-                break;
+            // SDL's own turning copy reads pixels it never wrote: streaks across large
+            // pictures. At the field's own pixels the software renderer turns them here.
+            if (turn_here_ && p.pixels && p.serial && std::fmod(p.angle, 360.0) != 0) {
+                if (turned_rasters_ &&
+                    turned_->draw(p.pixels, p.serial, p.dst, p.angle, p.centre, p.flip, p.mod,
+                                  turned_count_ < TurnedRasters::many)) {
+                    ++stats_.turned_from_rasters;
+                    break;
+                }
+                if (turned_->draw_turned(p.pixels, p.dst, p.angle, p.centre, p.flip, p.mod)) break;
             }
             SDL_SetTextureColorMod(p.texture, p.mod.r, p.mod.g, p.mod.b);
             SDL_SetTextureAlphaMod(p.texture, p.mod.a);
@@ -268,7 +273,7 @@ void Renderer::begin(const engine::DrawList& list) {
 
     float sx = 1, sy = 1;
     SDL_RenderGetScale(sdl_, &sx, &sy);
-    turn_from_rasters_ = software_ && turned_rasters_ && sx == 1 && sy == 1;
+    turn_here_ = software_ && sx == 1 && sy == 1;
 
     // How many commands from `from` on are as they were the frame before, and the frame
     // before that: only a layer settled for two frames is worth composing.

@@ -59,7 +59,8 @@ class Renderer {
     // Drawing from the kept layer is on by default; off, every command is drawn every frame
     // (what tests compare the kept layer against).
     void set_layer_cache(bool on);
-    // Small turned sprites from kept rasters (software renderers only); on by default.
+    // Small turned sprites from kept rasters (software renderers only); on by default. Off,
+    // a software renderer still turns each copy itself.
     void set_turned_rasters(bool on);
     // A software renderer whose field is scaled draws the field at its own pixels into a
     // texture and stretches that to the output once, so that every copy but one is at 1:1 (no
@@ -123,10 +124,10 @@ class Renderer {
     bool layer_cache_ = true;
     bool turned_rasters_ = true;
     bool field_target_ = true;
-    SDL_Texture* field_ = nullptr;    // the field at its own pixels, stretched to the output
-    bool in_field_ = false;           // this frame is being drawn into field_
-    bool turn_from_rasters_ = false;  // this frame: software, at the field's own pixels
-    int turned_count_ = 0;            // turned sprites in this frame
+    SDL_Texture* field_ = nullptr;  // the field at its own pixels, stretched to the output
+    bool in_field_ = false;         // this frame is being drawn into field_
+    bool turn_here_ = false;        // this frame: software, at the field's own pixels
+    int turned_count_ = 0;          // turned sprites in this frame
     long pictures_visit_ = -1;
     std::unique_ptr<Pictures> pictures_;
     std::unique_ptr<TextCache> text_;

@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
@@ -419,6 +420,19 @@ std::pair<int, int> SdlPlatform::output_size() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(s_->sdl_renderer, &w, &h);
     return {w, h};
+}
+
+bool SdlPlatform::save_frame(const std::string& png_path) const {
+    const auto [w, h] = output_size();
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    if (!shot) return false;
+    bool ok = SDL_RenderReadPixels(s_->sdl_renderer, nullptr, SDL_PIXELFORMAT_RGB888, shot->pixels,
+                                   shot->pitch) == 0 &&
+              IMG_SavePNG(shot, png_path.c_str()) == 0;
+    if (!ok)
+        std::fprintf(stderr, "window: cannot save %s (%s)\n", png_path.c_str(), SDL_GetError());
+    SDL_FreeSurface(shot);
+    return ok;
 }
 
 bool SdlPlatform::fullscreen() const {

@@ -50,6 +50,9 @@ class SdlPlatform final : public engine::Audio, public engine::Dialogs, public e
     bool fullscreen() const;
     // The window's drawable pixels now.
     std::pair<int, int> output_size() const;
+    // Writes what the last present drew to a PNG file, at the window's pixels; false when
+    // the pixels cannot be read back (a GL window that swapped them away) or written.
+    bool save_frame(const std::string& png_path) const;
     bool quit_requested() const { return quit_; }
 
     // The audio device opens beside the first frames; until it is open (or known missing),

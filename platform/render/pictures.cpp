@@ -117,7 +117,10 @@ void Pictures::release(Entry& e) {
     if (!e.picture.texture) return;
     SDL_DestroyTexture(e.picture.texture);
     e.picture.texture = nullptr;
-    if (e.picture.pixels) SDL_FreeSurface(e.picture.pixels);
+    if (e.picture.pixels) {
+        pixel_bytes_ -= e.bytes;
+        SDL_FreeSurface(e.picture.pixels);
+    }
     e.picture.pixels = nullptr;
     bytes_ -= e.bytes;
     e.bytes = 0;
@@ -189,7 +192,7 @@ const Pictures::Picture& Pictures::get(const std::string& file, int width, int h
         e.picture.texture = texture;
         e.picture.serial = next_serial_++;
         e.bytes = static_cast<std::size_t>(e.picture.w) * e.picture.h * 4;
-        if (e.picture.pixels) e.bytes *= 2;
+        if (e.picture.pixels) pixel_bytes_ += e.bytes;
         bytes_ += e.bytes;
     } else {
         std::fprintf(stderr, "render: cannot load picture %s (%s); drawing a magenta box\n",

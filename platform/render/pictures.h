@@ -55,8 +55,9 @@ class Pictures {
     // Lets go of every picture (the raster size changed).
     void clear();
 
-    // Bytes of the textures and of the pixels kept beside them.
     std::size_t bytes() const { return bytes_; }
+    // Bytes of the pixels a software renderer keeps beside the textures, to turn them.
+    std::size_t pixel_bytes() const { return pixel_bytes_; }
     std::size_t count() const;
     // Whether the picture is held now, at any size.
     bool holds(const std::string& file) const;
@@ -74,6 +75,7 @@ class Pictures {
     std::string sprite_dir_;
     std::map<std::string, Entry> held_;  // by file@WxH
     std::size_t bytes_ = 0;
+    std::size_t pixel_bytes_ = 0;
     std::uint64_t next_serial_ = 1;
     long visit_ = -1;
     long visit_frames_ = 0;  // frames shown of the current visit

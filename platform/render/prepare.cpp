@@ -191,8 +191,8 @@ void Renderer::prepare_sprite(const engine::SpriteDraw& d, Prepared& p) {
     p.covers = picture && picture->opaque && p.texture != blank_ && p.mod.a == 255 && !at.turned &&
                at.x0 <= 0 && at.y0 <= 0 && at.x1 >= field_width && at.y1 >= field_height;
     // Turning each copy costs a software renderer the whole picture, its rim included.
-    if (software_ && picture && p.texture != blank_ && picture->rim.uniform && !at.turned &&
-        !p.covers)
+    if (software_ && rim_fills_ && picture && p.texture != blank_ && picture->rim.uniform &&
+        !at.turned && !p.covers)
         frame_rim(p, *picture);
 }
 

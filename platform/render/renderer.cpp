@@ -83,6 +83,10 @@ std::size_t Renderer::texture_bytes() const {
     return pictures_->bytes() + text_->bytes() + turned_->bytes() + layer + field;
 }
 
+std::size_t Renderer::pixel_bytes() const {
+    return pictures_->pixel_bytes();
+}
+
 void Renderer::report_once(const std::string& key, const std::string& line) {
     if (reported_.insert(key).second) std::fprintf(stderr, "render: %s\n", line.c_str());
 }

@@ -66,6 +66,9 @@ class Renderer {
     // texture and stretches that to the output once, so that every copy but one is at 1:1 (no
     // scaled copies, turned sprites from kept rasters); on by default.
     void set_field_target(bool on);
+    // A software renderer draws a picture whose rim is all one colour as plain fills of it
+    // around a copy of its middle; on by default.
+    void set_rim_fills(bool on) { rim_fills_ = on; }
     // The renderer lost its target textures (a device reset): the kept layer is made again.
     void targets_lost();
 
@@ -73,6 +76,8 @@ class Renderer {
     // Bytes of every texture held now: pictures, text blocks, turned rasters, the kept layer,
     // the field texture.
     std::size_t texture_bytes() const;
+    // Bytes of the pictures' pixels a software renderer keeps beside their textures.
+    std::size_t pixel_bytes() const;
     const Pictures& pictures() const { return *pictures_; }
 
     // What the last draw did, for tests and benchmarks.
@@ -124,6 +129,7 @@ class Renderer {
     bool layer_cache_ = true;
     bool turned_rasters_ = true;
     bool field_target_ = true;
+    bool rim_fills_ = true;
     SDL_Texture* field_ = nullptr;  // the field at its own pixels, stretched to the output
     bool in_field_ = false;         // this frame is being drawn into field_
     bool turn_here_ = false;        // this frame: software, at the field's own pixels

@@ -14,12 +14,14 @@ Turned turn_picture(SDL_Surface* source, const SDL_Rect& dst, double angle, SDL_
         return out;
     const double rad = angle * (3.14159265358979323846 / 180.0);
     const double cs = std::cos(rad), sn = std::sin(rad);
-    // The turning point in target pixels; a point p of dst lands at pivot + R (p - pivot).
-    const double px = dst.x + double{centre.x}, py = dst.y + double{centre.y};
+    // Worked out with dst's corner at the origin, so that a picture turns to the same pixels
+    // wherever it lands (kept rasters rely on it). A point p of dst lands at pivot + R (p -
+    // pivot).
+    const double px = centre.x, py = centre.y;
     double lo_x = 1e18, lo_y = 1e18, hi_x = -1e18, hi_y = -1e18;
     for (const double cx : {0.0, double(dst.w)})
         for (const double cy : {0.0, double(dst.h)}) {
-            const double dx = dst.x + cx - px, dy = dst.y + cy - py;
+            const double dx = cx - px, dy = cy - py;
             const double rx = px + cs * dx - sn * dy, ry = py + sn * dx + cs * dy;
             lo_x = std::min(lo_x, rx), hi_x = std::max(hi_x, rx);
             lo_y = std::min(lo_y, ry), hi_y = std::max(hi_y, ry);
@@ -53,7 +55,7 @@ Turned turn_picture(SDL_Surface* source, const SDL_Rect& dst, double angle, SDL_
         for (int x = 0; x < w; ++x) {
             // Back from the target pixel's centre to dst, then to the source.
             const double tx = out.x + x + 0.5 - px, ty = out.y + y + 0.5 - py;
-            const double lx = px + cs * tx + sn * ty - dst.x, ly = py - sn * tx + cs * ty - dst.y;
+            const double lx = px + cs * tx + sn * ty, ly = py - sn * tx + cs * ty;
             double u = lx * kx, v = ly * ky;
             if (fx) u = sw - u;
             if (fy) v = sh - v;
@@ -88,6 +90,8 @@ Turned turn_picture(SDL_Surface* source, const SDL_Rect& dst, double angle, SDL_
         }
     }
     if (SDL_MUSTLOCK(source)) SDL_UnlockSurface(source);
+    out.x += dst.x;
+    out.y += dst.y;
     return out;
 }
 

@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <deque>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string_view>
 
 #include "engine/text.h"
@@ -89,6 +92,80 @@ Pictures::Picture::Rim find_rim(SDL_Surface* s) {
 
 }  // namespace
 
+namespace {
+
+// The picture of `file` rasterised at width x height (SVG) or at its own size: the part of
+// loading that needs no renderer, so a worker thread may do it. nullptr with SDL's error set.
+SDL_Surface* rasterise(const std::string& path, const std::string& file, int width, int height) {
+    // The bytes are read here, from regular files only: SDL would block on a FIFO, and its SVG
+    // loader crashes when handed a directory.
+    const std::optional<std::string> bytes = engine::read_file(path);
+    if (!bytes) {
+        SDL_SetError("not a readable file");
+        return nullptr;
+    }
+    if (bytes->size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        SDL_SetError("too large");
+        return nullptr;
+    }
+    SDL_Surface* surface = nullptr;
+    if (SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()))) {
+        surface =
+            ends_with(file, ".svg") ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_Load_RW(rw, 0);
+        SDL_RWclose(rw);
+    }
+    return surface;
+}
+
+std::string key_of(const std::string& file, int width, int height) {
+    return file + '@' + std::to_string(width) + 'x' + std::to_string(height);
+}
+
+}  // namespace
+
+// Pictures asked for ahead are rasterised by a worker thread; the textures are made on the
+// renderer's thread as the frames begin.
+struct Pictures::Ahead {
+    SDL_Thread* thread = nullptr;
+    SDL_mutex* lock = nullptr;
+    SDL_cond* wake = nullptr;
+    SDL_cond* idle = nullptr;
+    struct Job {
+        std::string key, path, file;
+        int w = 0, h = 0;
+        long generation = 0;
+        SDL_Surface* surface = nullptr;  // the result
+        std::string error;
+    };
+    std::deque<Job> jobs, done;
+    bool busy = false, stop = false;
+    long generation = 0;
+    std::set<std::string> queued;  // keys asked for and not yet taken in
+
+    static int run(void* data) {
+        auto* a = static_cast<Ahead*>(data);
+        SDL_LockMutex(a->lock);
+        while (!a->stop) {
+            if (a->jobs.empty()) {
+                a->busy = false;
+                SDL_CondBroadcast(a->idle);
+                SDL_CondWait(a->wake, a->lock);
+                continue;
+            }
+            a->busy = true;
+            Job job = std::move(a->jobs.front());
+            a->jobs.pop_front();
+            SDL_UnlockMutex(a->lock);
+            job.surface = rasterise(job.path, job.file, job.w, job.h);
+            if (!job.surface) job.error = SDL_GetError();
+            SDL_LockMutex(a->lock);
+            a->done.push_back(std::move(job));
+        }
+        SDL_UnlockMutex(a->lock);
+        return 0;
+    }
+};
+
 Pictures::Pictures(SDL_Renderer* sdl, std::string sprite_dir)
     : sdl_(sdl), sprite_dir_(std::move(sprite_dir)) {
     SDL_RendererInfo info;
@@ -96,6 +173,7 @@ Pictures::Pictures(SDL_Renderer* sdl, std::string sprite_dir)
 }
 
 Pictures::~Pictures() {
+    stop_ahead();
     clear();
 }
 
@@ -129,16 +207,27 @@ void Pictures::release(Entry& e) {
 void Pictures::clear() {
     for (auto& [key, e] : held_) release(e);
     held_.clear();
+    // What was asked for ahead is of the old size: dropped as it comes.
+    if (ahead_) {
+        SDL_LockMutex(ahead_->lock);
+        ++ahead_->generation;
+        for (Ahead::Job& j : ahead_->jobs) ahead_->queued.erase(j.key);
+        ahead_->jobs.clear();
+        SDL_UnlockMutex(ahead_->lock);
+    }
 }
 
 void Pictures::begin_frame(long visit, std::vector<std::uint64_t>& released) {
+    rasterised_ = 0;
     if (visit != visit_) {
         visit_ = visit;
         visit_frames_ = 1;
         swept_ = false;
+        take_ahead();
         return;
     }
     ++visit_frames_;
+    take_ahead();
     if (swept_ || visit_frames_ < keep_frames) return;
     swept_ = true;
     for (auto it = held_.begin(); it != held_.end();) {
@@ -154,27 +243,7 @@ void Pictures::begin_frame(long visit, std::vector<std::uint64_t>& released) {
     }
 }
 
-const Pictures::Picture& Pictures::get(const std::string& file, int width, int height) {
-    const std::string key = file + '@' + std::to_string(width) + 'x' + std::to_string(height);
-    auto [it, fresh] = held_.try_emplace(key);
-    Entry& e = it->second;
-    e.last_visit = visit_;
-    if (!fresh) return e.picture;
-
-    const std::string path = sprite_dir_ + file;
-    SDL_Surface* surface = nullptr;
-    // The bytes are read here, from regular files only: SDL would block on a FIFO, and its SVG
-    // loader crashes when handed a directory.
-    const std::optional<std::string> bytes = engine::read_file(path);
-    if (!bytes) {
-        SDL_SetError("not a readable file");
-    } else if (bytes->size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        SDL_SetError("too large");
-    } else if (SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()))) {
-        surface =
-            ends_with(file, ".svg") ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_Load_RW(rw, 0);
-        SDL_RWclose(rw);
-    }
+void Pictures::adopt(Entry& e, SDL_Surface* surface, const std::string& path) {
     SDL_Texture* texture = nullptr;
     if (surface) {
         e.picture.opaque = fully_opaque(surface);
@@ -198,7 +267,97 @@ const Pictures::Picture& Pictures::get(const std::string& file, int width, int h
         std::fprintf(stderr, "render: cannot load picture %s (%s); drawing a magenta box\n",
                      path.c_str(), SDL_GetError());
     }
+}
+
+const Pictures::Picture& Pictures::get(const std::string& file, int width, int height) {
+    const std::string key = key_of(file, width, height);
+    auto [it, fresh] = held_.try_emplace(key);
+    Entry& e = it->second;
+    e.last_visit = visit_;
+    if (!fresh) return e.picture;
+    ++rasterised_;
+    const std::string path = sprite_dir_ + file;
+    adopt(e, rasterise(path, file, width, height), path);
     return e.picture;
+}
+
+bool Pictures::start_ahead() {
+    if (ahead_) return true;
+    auto a = std::make_unique<Ahead>();
+    a->lock = SDL_CreateMutex();
+    a->wake = SDL_CreateCond();
+    a->idle = SDL_CreateCond();
+    if (a->lock && a->wake && a->idle)
+        a->thread = SDL_CreateThread(&Ahead::run, "pictures", a.get());
+    if (!a->thread) {
+        if (a->idle) SDL_DestroyCond(a->idle);
+        if (a->wake) SDL_DestroyCond(a->wake);
+        if (a->lock) SDL_DestroyMutex(a->lock);
+        return false;
+    }
+    ahead_ = std::move(a);
+    return true;
+}
+
+void Pictures::stop_ahead() {
+    if (!ahead_) return;
+    Ahead& a = *ahead_;
+    SDL_LockMutex(a.lock);
+    a.stop = true;
+    SDL_CondSignal(a.wake);
+    SDL_UnlockMutex(a.lock);
+    SDL_WaitThread(a.thread, nullptr);
+    for (auto* q : {&a.jobs, &a.done})
+        for (Ahead::Job& j : *q)
+            if (j.surface) SDL_FreeSurface(j.surface);
+    SDL_DestroyCond(a.idle);
+    SDL_DestroyCond(a.wake);
+    SDL_DestroyMutex(a.lock);
+    ahead_.reset();
+}
+
+void Pictures::ask_ahead(const std::string& file, int width, int height) {
+    if (!ahead_) return;
+    std::string key = key_of(file, width, height);
+    if (held_.count(key) || ahead_->queued.count(key)) return;
+    Ahead& a = *ahead_;
+    a.queued.insert(key);
+    SDL_LockMutex(a.lock);
+    a.jobs.push_back(
+        {std::move(key), sprite_dir_ + file, file, width, height, a.generation, nullptr, {}});
+    SDL_CondSignal(a.wake);
+    SDL_UnlockMutex(a.lock);
+}
+
+void Pictures::take_ahead() {
+    if (!ahead_) return;
+    Ahead& a = *ahead_;
+    std::deque<Ahead::Job> done;
+    SDL_LockMutex(a.lock);
+    done.swap(a.done);
+    SDL_UnlockMutex(a.lock);
+    for (Ahead::Job& j : done) {
+        a.queued.erase(j.key);
+        // Drawn meanwhile (rasterised on the spot), or asked for at a size since let go.
+        if (j.generation != a.generation || held_.count(j.key)) {
+            if (j.surface) SDL_FreeSurface(j.surface);
+            continue;
+        }
+        Entry& e = held_[j.key];
+        // Made for the room in play: it stays through this visit's sweep like what it draws.
+        e.last_visit = visit_;
+        if (!j.surface) SDL_SetError("%s", j.error.c_str());
+        adopt(e, j.surface, j.path);
+    }
+}
+
+void Pictures::wait_ahead() {
+    if (!ahead_) return;
+    Ahead& a = *ahead_;
+    SDL_LockMutex(a.lock);
+    while (a.busy || !a.jobs.empty()) SDL_CondWait(a.idle, a.lock);
+    SDL_UnlockMutex(a.lock);
+    take_ahead();
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,20 @@ class Pictures {
     std::size_t count() const;
     // Whether the picture is held now, at any size.
     bool holds(const std::string& file) const;
+    // Pictures rasterised on the spot, when drawn, since the frame began.
+    int rasterised() const { return rasterised_; }
+
+    // Pictures asked for ahead are rasterised by a worker thread and made textures of as frames
+    // begin, so that drawing them first costs a frame nothing. False where no thread can be
+    // had (then asking ahead does nothing).
+    bool start_ahead();
+    // Asks for a picture at width x height pixels before it is drawn; held through the visit
+    // in play once made.
+    void ask_ahead(const std::string& file, int width, int height);
+    // Makes textures of what the worker has rasterised (begin_frame does it too).
+    void take_ahead();
+    // Waits until everything asked for ahead is rasterised, and takes it in: for tests.
+    void wait_ahead();
 
   private:
     struct Entry {
@@ -69,6 +84,12 @@ class Pictures {
         long last_visit = 0;
     };
     void release(Entry& e);
+    // Makes the entry's texture of `surface` (taking it), or reports what failed.
+    void adopt(Entry& e, SDL_Surface* surface, const std::string& path);
+    void stop_ahead();
+    struct Ahead;
+    std::unique_ptr<Ahead> ahead_;
+    int rasterised_ = 0;
 
     SDL_Renderer* sdl_;
     bool software_ = false;

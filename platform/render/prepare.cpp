@@ -145,6 +145,7 @@ void Renderer::prepare_sprite(const engine::SpriteDraw& d, Prepared& p) {
         } else {
             picture = &pictures_->get(sprite->files[static_cast<std::size_t>(frame)], rw, rh);
             m = Memo{picture, rw, rh, pictures_visit_};
+            if (ahead_) ask_family(*sprite);
         }
         if (picture->texture && (width <= 0 || height <= 0)) {
             // No design size in the table: the picture's own size stands in.
@@ -234,6 +235,7 @@ void Renderer::prepare_rect(const engine::RectDraw& d, Prepared& p) {
 
 void Renderer::prepare(const engine::DrawList& list) {
     released_.clear();
+    if (list.room_visit != pictures_visit_) asked_.clear();
     pictures_->begin_frame(list.room_visit, released_);
     pictures_visit_ = list.room_visit;
     if (!released_.empty()) {
@@ -255,6 +257,7 @@ void Renderer::prepare(const engine::DrawList& list) {
         if (p.kind == Prepared::Kind::nothing) p.area = 0;
         p.print = fingerprint(c);
     }
+    stats_.rasterised = pictures_->rasterised();
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 
 #include "engine/sprite.h"
@@ -18,6 +19,8 @@ namespace platform {
 namespace {
 
 constexpr double field_area = double{field_width} * field_height;
+// Sprites larger than this a side are not asked for ahead.
+constexpr double ahead_side = 640;
 // What sending one command costs beyond its pixels, in pixels: state changes, a batch entry.
 constexpr double command_overhead = 4096;
 
@@ -47,6 +50,7 @@ Renderer::Renderer(SDL_Renderer* sdl, std::string asset_dir, double raster_scale
     : sdl_(sdl),
       raster_scale_(std::clamp(raster_scale, 0.25, 8.0)),
       target_format_(target_format ? target_format : Uint32{SDL_PIXELFORMAT_ARGB8888}),
+      sprite_dir_(asset_dir + "/sprites/"),
       pictures_(std::make_unique<Pictures>(sdl, std::move(asset_dir) + "/sprites/")),
       text_(std::make_unique<TextCache>(sdl, raster_scale_)),
       turned_(std::make_unique<TurnedRasters>(sdl)),
@@ -98,6 +102,7 @@ void Renderer::set_raster_scale(double scale) {
     turned_->clear();
     pictures_->clear();
     memo_.clear();
+    asked_.clear();
     text_->set_scale(scale);
     layer_->valid = false;
 }
@@ -414,6 +419,46 @@ void Renderer::end_field() {
     }
     const SDL_Rect field{0, 0, field_width, field_height};
     SDL_RenderCopy(sdl_, field_, nullptr, &field);
+}
+
+bool Renderer::set_ahead(bool on) {
+    ahead_ = on && pictures_->start_ahead();
+    if (!ahead_ || !families_.empty()) return ahead_;
+    std::error_code ec;
+    std::vector<std::string> tables;
+    for (const auto& entry : std::filesystem::directory_iterator(sprite_dir_, ec))
+        if (entry.path().extension() == ".table") tables.push_back(entry.path().string());
+    std::sort(tables.begin(), tables.end());
+    for (const std::string& path : tables) {
+        engine::SpriteTable t;
+        try {
+            t.load_file(path);
+        } catch (const std::exception& e) {
+            report_once("table:" + path, std::string("not asked ahead: ") + e.what());
+            continue;
+        }
+        for (const auto& [name, sprite] : t.all()) family_of_.emplace(name, families_.size());
+        families_.push_back(std::move(t));
+    }
+    return ahead_;
+}
+
+void Renderer::settle_ahead() {
+    pictures_->wait_ahead();
+}
+
+void Renderer::ask_family(const engine::Sprite& s) {
+    const auto it = family_of_.find(s.name);
+    if (it == family_of_.end() || !asked_.insert(it->second).second) return;
+    for (const auto& [name, sprite] : families_[it->second].all()) {
+        // Backdrops are drawn from a room's first frame: only pieces are worth holding ahead.
+        if (sprite.width <= 0 || sprite.height <= 0 || sprite.width > ahead_side ||
+            sprite.height > ahead_side)
+            continue;
+        const int w = std::max(1, static_cast<int>(std::lround(sprite.width * raster_scale_)));
+        const int h = std::max(1, static_cast<int>(std::lround(sprite.height * raster_scale_)));
+        for (const std::string& file : sprite.files) pictures_->ask_ahead(file, w, h);
+    }
 }
 
 void Renderer::set_field_target(bool on) {

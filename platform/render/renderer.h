@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/draw.h"
+#include "engine/sprite.h"
 #include "platform/render/changes.h"
 
 struct SDL_Renderer;
@@ -66,6 +67,14 @@ class Renderer {
     // texture and stretches that to the output once, so that every copy but one is at 1:1 (no
     // scaled copies, turned sprites from kept rasters); on by default.
     void set_field_target(bool on);
+    // Prepares pictures ahead: the first time a sprite is drawn in a room visit, every other
+    // sprite of its table (assets/sprites/*.table, one family of pictures) up to 640 pixels a
+    // side is rasterised by a worker thread and held through the visit, so that the room's
+    // later pieces cost their first frame nothing. Off by default (the headless runner
+    // rasterises only what it draws); false where no worker thread can be had.
+    bool set_ahead(bool on);
+    // Waits until every picture asked for ahead is made: for tests, which count frames.
+    void settle_ahead();
     // A software renderer draws a picture whose rim is all one colour as plain fills of it
     // around a copy of its middle; on by default.
     void set_rim_fills(bool on) { rim_fills_ = on; }
@@ -88,7 +97,8 @@ class Renderer {
         int kept = 0;           // stood for by the kept layer
         bool composed = false;  // the kept layer was made this frame
         int turned_from_rasters = 0;
-        long changed = 0;  // field pixels drawn by draw_changes
+        int rasterised = 0;  // pictures rasterised on the spot, when first drawn
+        long changed = 0;    // field pixels drawn by draw_changes
     };
     const FrameStats& last_frame() const { return stats_; }
 
@@ -106,6 +116,7 @@ class Renderer {
     void prepare_sprite(const engine::SpriteDraw& d, Prepared& p);
     void prepare_text(const engine::TextDraw& d, Prepared& p);
     void prepare_rect(const engine::RectDraw& d, Prepared& p);
+    void ask_family(const engine::Sprite& s);
     template <class Picture>
     static void frame_rim(Prepared& p, const Picture& picture);
     void send(const Prepared& p);
@@ -129,6 +140,12 @@ class Renderer {
     bool layer_cache_ = true;
     bool turned_rasters_ = true;
     bool field_target_ = true;
+    bool ahead_ = false;
+    std::string sprite_dir_;
+    // The sprite tables, each one family of pictures asked for ahead together.
+    std::vector<engine::SpriteTable> families_;
+    std::unordered_map<std::string, std::size_t> family_of_;
+    std::set<std::size_t> asked_;  // families asked for in this visit
     bool rim_fills_ = true;
     SDL_Texture* field_ = nullptr;  // the field at its own pixels, stretched to the output
     bool in_field_ = false;         // this frame is being drawn into field_

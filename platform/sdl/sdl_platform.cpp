@@ -199,6 +199,8 @@ SdlPlatform::SdlPlatform(std::string asset_dir, std::string audio_dir)
     const Uint32 format = s_->software ? SDL_GetWindowPixelFormat(s_->window) : 0;
     s_->renderer = std::make_unique<Renderer>(s_->sdl_renderer, std::move(asset_dir), 1,
                                               format == SDL_PIXELFORMAT_UNKNOWN ? 0 : format);
+    // A piece drawn for the first time mid-room would cost its frame the rasterising.
+    s_->renderer->set_ahead(true);
     s_->partial = PartialPresent::open(s_->window, s_->sdl_renderer);
 #ifndef __EMSCRIPTEN__
     s_->audio_opener = SDL_CreateThread(

@@ -48,45 +48,56 @@ Turned turn_picture(SDL_Surface* source, const SDL_Rect& dst, double angle, SDL_
             static_cast<const std::uint8_t*>(source->pixels) +
             static_cast<std::ptrdiff_t>(v) * source->pitch)[u];
     };
+    // Along a target row the source point moves by (du, dv) a pixel.
+    const double du = (fx ? -1 : 1) * cs * kx, dv = (fy ? -1 : 1) * -sn * ky;
     for (int y = 0; y < h; ++y) {
         auto* row =
             reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out.surface->pixels) +
                                              static_cast<std::ptrdiff_t>(y) * out.surface->pitch);
-        for (int x = 0; x < w; ++x) {
-            // Back from the target pixel's centre to dst, then to the source.
-            const double tx = out.x + x + 0.5 - px, ty = out.y + y + 0.5 - py;
-            const double lx = px + cs * tx + sn * ty, ly = py - sn * tx + cs * ty;
-            double u = lx * kx, v = ly * ky;
-            if (fx) u = sw - u;
-            if (fy) v = sh - v;
-            u -= 0.5, v -= 0.5;
-            if (u <= -1 || v <= -1 || u >= sw || v >= sh) {
-                row[x] = 0;
-                continue;
+        std::fill(row, row + w, 0u);
+        // Back from the centre of the row's first pixel to dst, then to the source.
+        const double tx = out.x + 0.5 - px, ty = out.y + y + 0.5 - py;
+        const double lx = px + cs * tx + sn * ty, ly = py - sn * tx + cs * ty;
+        double u0 = lx * kx, v0 = ly * ky;
+        if (fx) u0 = sw - u0;
+        if (fy) v0 = sh - v0;
+        u0 -= 0.5, v0 -= 0.5;
+        // The pixels of the row whose source point lies within (-1, sw) x (-1, sh).
+        double lo = 0, hi = w;
+        auto within = [&lo, &hi](double start, double step, double a, double b) {
+            if (std::abs(step) < 1e-12) {
+                if (start <= a || start >= b) hi = lo;
+                return;
             }
-            const int u0 = static_cast<int>(std::floor(u)), v0 = static_cast<int>(std::floor(v));
-            const double au = u - u0, av = v - v0;
-            const std::uint32_t c[4] = {texel(u0, v0), texel(u0 + 1, v0), texel(u0, v0 + 1),
-                                        texel(u0 + 1, v0 + 1)};
-            const double wt[4] = {(1 - au) * (1 - av), au * (1 - av), (1 - au) * av, au * av};
+            double x0 = (a - start) / step, x1 = (b - start) / step;
+            if (x0 > x1) std::swap(x0, x1);
+            lo = std::max(lo, std::floor(x0)), hi = std::min(hi, std::ceil(x1) + 1);
+        };
+        within(u0, du, -1, sw);
+        within(v0, dv, -1, sh);
+        for (int x = static_cast<int>(std::max(0.0, lo)); x < static_cast<int>(hi) && x < w; ++x) {
+            const double u = u0 + du * x, v = v0 + dv * x;
+            if (u <= -1 || v <= -1 || u >= sw || v >= sh) continue;
+            const int iu = static_cast<int>(std::floor(u)), iv = static_cast<int>(std::floor(v));
+            const int fu = static_cast<int>((u - iu) * 256), fv = static_cast<int>((v - iv) * 256);
+            const std::uint32_t c[4] = {texel(iu, iv), texel(iu + 1, iv), texel(iu, iv + 1),
+                                        texel(iu + 1, iv + 1)};
+            const std::int64_t wt[4] = {(256 - fu) * (256 - fv), fu * (256 - fv), (256 - fu) * fv,
+                                        fu * fv};
             // Smoothed with the colours weighed by their alpha, so that a clear pixel's colour
             // never bleeds into its neighbours.
-            double a = 0, r = 0, g = 0, b = 0;
+            std::int64_t a = 0, r = 0, g = 0, b = 0;
             for (int k = 0; k < 4; ++k) {
-                const double ak = double(c[k] >> 24) * wt[k];
+                const std::int64_t ak = std::int64_t(c[k] >> 24) * wt[k];
                 a += ak;
                 r += ak * ((c[k] >> 16) & 255);
                 g += ak * ((c[k] >> 8) & 255);
                 b += ak * (c[k] & 255);
             }
-            if (a < 0.5) {
-                row[x] = 0;
-                continue;
-            }
-            auto byte = [](double v) {
-                return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, 255L));
-            };
-            row[x] = byte(a) << 24 | byte(r / a) << 16 | byte(g / a) << 8 | byte(b / a);
+            if (a < 32768) continue;  // under half a step of alpha
+            const auto half = a / 2;
+            row[x] = std::uint32_t((a + 32768) >> 16) << 24 | std::uint32_t((r + half) / a) << 16 |
+                     std::uint32_t((g + half) / a) << 8 | std::uint32_t((b + half) / a);
         }
     }
     if (SDL_MUSTLOCK(source)) SDL_UnlockSurface(source);

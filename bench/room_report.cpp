@@ -1,8 +1,10 @@
 // crystal-room-report: plays routes through the real window, frame by frame, and says what each
 // room's frames cost. For scripts/room-report, which runs it under Xvfb.
 //
-//   crystal-room-report [--fullscreen] [--shot F:FILE.png]... ROUTE_FILE...
+//   crystal-room-report [--fullscreen] [--no-ahead] [--shot F:FILE.png]... ROUTE_FILE...
 //
+// --no-ahead rasterises each picture when first drawn rather than preparing a room's pieces
+// ahead, as the window does.
 // --shot saves the window's picture after frame F (counted over all routes played) to FILE.
 //
 // Each route is played by the headless runner (its rules, its input); every simulated frame is
@@ -108,13 +110,15 @@ std::string route_name(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool fullscreen = false;
+    bool fullscreen = false, ahead = true;
     std::vector<std::string> routes;
     std::vector<std::pair<long, std::string>> shots;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--fullscreen") {
             fullscreen = true;
+        } else if (a == "--no-ahead") {
+            ahead = false;
         } else if (a == "--shot" && i + 1 < argc) {
             const std::string v = argv[++i];
             const auto colon = v.find(':');
@@ -127,7 +131,8 @@ int main(int argc, char** argv) {
         } else if (a.starts_with("-")) {
             std::fprintf(
                 stderr,
-                "usage: crystal-room-report [--fullscreen] [--shot F:FILE.png]... ROUTE_FILE...\n");
+                "usage: crystal-room-report [--fullscreen] [--no-ahead] [--shot F:FILE.png]... "
+                "ROUTE_FILE...\n");
             return 2;
         } else {
             routes.push_back(a);
@@ -136,6 +141,7 @@ int main(int argc, char** argv) {
     try {
         platform::SdlPlatform sdl(app::data_dirs().assets, app::data_dirs().audio);
         if (fullscreen) sdl.toggle_fullscreen();
+        sdl.set_pictures_ahead(ahead);
         engine::Input events;  // the window's own input goes nowhere: the route plays
         // Let the window settle at its size before anything is timed.
         for (int i = 0; i < 10; ++i) {

@@ -34,8 +34,9 @@ def start_xvfb(width, height):
     return xvfb, ":" + display
 
 
-def run(program, routes, env, fullscreen):
-    cmd = [program] + (["--fullscreen"] if fullscreen else []) + routes
+def run(program, routes, env, fullscreen, ahead=True):
+    cmd = [program] + (["--fullscreen"] if fullscreen else []) + ([] if ahead else
+                                                                   ["--no-ahead"]) + routes
     out = subprocess.run(cmd, env=env, capture_output=True, text=True)
     if out.returncode != 0:
         raise RuntimeError(f"{program} failed:\n{out.stderr}")
@@ -86,6 +87,8 @@ def main():
     parser.add_argument("--window", action="store_true",
                         help="a window of the game's own size instead of full screen")
     parser.add_argument("--rounds", type=int, default=1, help="times each route is played")
+    parser.add_argument("--no-ahead", action="store_true",
+                        help="rasterise pictures when first drawn, not ahead (for comparing)")
     parser.add_argument("--marked-only", action="store_true",
                         help="print only the rooms short of their pace")
     args = parser.parse_args()
@@ -113,7 +116,7 @@ def main():
                 env["SDL_RENDER_DRIVER"] = "software"
             rounds, size = [], None
             for _ in range(args.rounds):
-                rows, size = run(program, routes, env, not args.window)
+                rows, size = run(program, routes, env, not args.window, not args.no_ahead)
                 rounds.append(rows)
             table = merge(rounds)
             print(f"\n### {renderer}, window {size[0]}x{size[1]}"

@@ -388,6 +388,10 @@ void SdlPlatform::present(const engine::DrawList& list) {
     }
 }
 
+void SdlPlatform::set_pictures_ahead(bool on) {
+    s_->renderer->set_ahead(on);
+}
+
 std::size_t SdlPlatform::texture_bytes() const {
     return s_->renderer->texture_bytes();
 }

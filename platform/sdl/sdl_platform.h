@@ -43,6 +43,10 @@ class SdlPlatform final : public engine::Audio, public engine::Dialogs, public e
     // pace has come).
     void set_frame_rate(int hz) { rate_ = hz; }
 
+    // Pictures of a room's pieces prepared ahead by a worker thread (on by default), or
+    // rasterised when first drawn.
+    void set_pictures_ahead(bool on);
+
     // Bytes of the pictures and texts held as textures now.
     std::size_t texture_bytes() const;
 

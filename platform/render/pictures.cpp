@@ -329,12 +329,19 @@ void Pictures::ask_ahead(const std::string& file, int width, int height) {
     SDL_UnlockMutex(a.lock);
 }
 
-void Pictures::take_ahead() {
+void Pictures::take_ahead(bool all) {
     if (!ahead_) return;
     Ahead& a = *ahead_;
     std::deque<Ahead::Job> done;
     SDL_LockMutex(a.lock);
-    done.swap(a.done);
+    // A frame takes in a few pictures at most: making textures costs too (a GL upload).
+    std::size_t bytes = 0;
+    while (!a.done.empty() && (all || done.empty() || bytes < ahead_bytes_per_frame)) {
+        const Ahead::Job& j = a.done.front();
+        if (j.surface) bytes += std::size_t(j.surface->w) * j.surface->h * 4;
+        done.push_back(std::move(a.done.front()));
+        a.done.pop_front();
+    }
     SDL_UnlockMutex(a.lock);
     for (Ahead::Job& j : done) {
         a.queued.erase(j.key);
@@ -357,7 +364,7 @@ void Pictures::wait_ahead() {
     SDL_LockMutex(a.lock);
     while (a.busy || !a.jobs.empty()) SDL_CondWait(a.idle, a.lock);
     SDL_UnlockMutex(a.lock);
-    take_ahead();
+    take_ahead(true);
 }
 
 }  // namespace platform

@@ -72,8 +72,10 @@ class Pictures {
     // Asks for a picture at width x height pixels before it is drawn; held through the visit
     // in play once made.
     void ask_ahead(const std::string& file, int width, int height);
-    // Makes textures of what the worker has rasterised (begin_frame does it too).
-    void take_ahead();
+    // Makes textures of what the worker has rasterised: a few MiB of it, or all (begin_frame
+    // takes a few each frame).
+    void take_ahead(bool all = false);
+    static constexpr std::size_t ahead_bytes_per_frame = 4u << 20;
     // Waits until everything asked for ahead is rasterised, and takes it in: for tests.
     void wait_ahead();
 

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "engine/text.h"
+#include "platform/render/turning.h"
 
 namespace platform {
 namespace {
@@ -251,7 +252,7 @@ void Pictures::adopt(Entry& e, SDL_Surface* surface, const std::string& path) {
         texture = SDL_CreateTextureFromSurface(sdl_, surface);
         if (texture && software_ && surface->w <= kept_pixels_side &&
             surface->h <= kept_pixels_side)
-            e.picture.pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+            e.picture.pixels = premultiplied(surface);
         SDL_FreeSurface(surface);
     }
     if (texture) {

@@ -22,8 +22,8 @@ class Pictures {
         int w = 0, h = 0;                // raster pixels
         bool opaque = false;             // every pixel fully opaque
         std::uint64_t serial = 0;        // new for every texture made; never reused
-        // Its pixels (ARGB8888), kept beside the texture by a software renderer for pictures
-        // up to kept_pixels_side a side, which it turns itself; nullptr otherwise.
+        // Its pixels (premultiplied ARGB8888), kept beside the texture by a software renderer for
+        // pictures up to kept_pixels_side a side, which it turns itself; nullptr otherwise.
         SDL_Surface* pixels = nullptr;
         // Every pixel outside the inner box [x0, x1) x [y0, y1) (raster pixels, at least two
         // pixels inside the picture's own edge) is the one colour `rim`: such a picture can be

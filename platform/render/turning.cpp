@@ -1,10 +1,40 @@
 #include "platform/render/turning.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
 namespace platform {
+namespace {
+
+// Mixes two premultiplied pixels, f/256 of the way from a to b, two channels at a time.
+std::uint32_t lerp(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
+    const std::uint32_t g = 256 - f;
+    const std::uint32_t rb = (((a & 0xFF00FF) * g + (b & 0xFF00FF) * f) >> 8) & 0xFF00FF;
+    const std::uint32_t ag =
+        ((((a >> 8) & 0xFF00FF) * g + ((b >> 8) & 0xFF00FF) * f) >> 8) & 0xFF00FF;
+    return rb | ag << 8;
+}
+
+// 65536 * 255 / alpha: a channel times this, shifted down, is its straight value.
+const auto unpremultiply = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t a = 1; a < 256; ++a) t[a] = (255u * 65536 + a / 2) / a;
+    return t;
+}();
+
+}  // namespace
+
+SDL_Surface* premultiplied(SDL_Surface* picture) {
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (s && SDL_PremultiplyAlpha(s->w, s->h, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch,
+                                  SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
 
 Turned turn_picture(SDL_Surface* source, const SDL_Rect& dst, double angle, SDL_FPoint centre,
                     SDL_RendererFlip flip) {
@@ -48,6 +78,8 @@ Turned turn_picture(SDL_Surface* source, const SDL_Rect& dst, double angle, SDL_
             static_cast<const std::uint8_t*>(source->pixels) +
             static_cast<std::ptrdiff_t>(v) * source->pitch)[u];
     };
+    const auto* base = static_cast<const std::uint8_t*>(source->pixels);
+    const std::ptrdiff_t pitch = source->pitch;
     // Along a target row the source point moves by (du, dv) a pixel.
     const double du = (fx ? -1 : 1) * cs * kx, dv = (fy ? -1 : 1) * -sn * ky;
     for (int y = 0; y < h; ++y) {
@@ -75,29 +107,37 @@ Turned turn_picture(SDL_Surface* source, const SDL_Rect& dst, double angle, SDL_
         };
         within(u0, du, -1, sw);
         within(v0, dv, -1, sh);
-        for (int x = static_cast<int>(std::max(0.0, lo)); x < static_cast<int>(hi) && x < w; ++x) {
-            const double u = u0 + du * x, v = v0 + dv * x;
-            if (u <= -1 || v <= -1 || u >= sw || v >= sh) continue;
-            const int iu = static_cast<int>(std::floor(u)), iv = static_cast<int>(std::floor(v));
-            const int fu = static_cast<int>((u - iu) * 256), fv = static_cast<int>((v - iv) * 256);
-            const std::uint32_t c[4] = {texel(iu, iv), texel(iu + 1, iv), texel(iu, iv + 1),
-                                        texel(iu + 1, iv + 1)};
-            const std::int64_t wt[4] = {(256 - fu) * (256 - fv), fu * (256 - fv), (256 - fu) * fv,
-                                        fu * fv};
-            // Smoothed with the colours weighed by their alpha, so that a clear pixel's colour
-            // never bleeds into its neighbours.
-            std::int64_t a = 0, r = 0, g = 0, b = 0;
-            for (int k = 0; k < 4; ++k) {
-                const std::int64_t ak = std::int64_t(c[k] >> 24) * wt[k];
-                a += ak;
-                r += ak * ((c[k] >> 16) & 255);
-                g += ak * ((c[k] >> 8) & 255);
-                b += ak * (c[k] & 255);
+        // Along the row in 16.16 fixed point: whole texel above, the fraction below.
+        const int first = static_cast<int>(std::max(0.0, lo));
+        const int last = std::min(w, static_cast<int>(std::min<double>(hi, w)));
+        std::int64_t fu_at = std::llround((u0 + du * first) * 65536);
+        std::int64_t fv_at = std::llround((v0 + dv * first) * 65536);
+        const std::int64_t fu_step = std::llround(du * 65536), fv_step = std::llround(dv * 65536);
+        const std::int64_t u_lo = -65536, u_hi = std::int64_t{sw} << 16;
+        const std::int64_t v_lo = -65536, v_hi = std::int64_t{sh} << 16;
+        for (int x = first; x < last; ++x, fu_at += fu_step, fv_at += fv_step) {
+            if (fu_at <= u_lo || fv_at <= v_lo || fu_at >= u_hi || fv_at >= v_hi) continue;
+            const int iu = static_cast<int>(fu_at >> 16), iv = static_cast<int>(fv_at >> 16);
+            const auto fu = static_cast<std::uint32_t>((fu_at >> 8) & 255);
+            const auto fv = static_cast<std::uint32_t>((fv_at >> 8) & 255);
+            std::uint32_t c00, c10, c01, c11;
+            if (iu >= 0 && iv >= 0 && iu + 1 < sw && iv + 1 < sh) {
+                const auto* p = reinterpret_cast<const std::uint32_t*>(base + iv * pitch) + iu;
+                const auto* q =
+                    reinterpret_cast<const std::uint32_t*>(base + (iv + 1) * pitch) + iu;
+                c00 = p[0], c10 = p[1], c01 = q[0], c11 = q[1];
+            } else {
+                c00 = texel(iu, iv), c10 = texel(iu + 1, iv);
+                c01 = texel(iu, iv + 1), c11 = texel(iu + 1, iv + 1);
             }
-            if (a < 32768) continue;  // under half a step of alpha
-            const auto half = a / 2;
-            row[x] = std::uint32_t((a + 32768) >> 16) << 24 | std::uint32_t((r + half) / a) << 16 |
-                     std::uint32_t((g + half) / a) << 8 | std::uint32_t((b + half) / a);
+            const std::uint32_t c = lerp(lerp(c00, c10, fu), lerp(c01, c11, fu), fv);
+            const std::uint32_t alpha = c >> 24;
+            if (alpha == 0) continue;
+            // Back to straight alpha, as SDL blends.
+            const std::uint32_t k = unpremultiply[alpha];
+            auto straight = [k](std::uint32_t v) { return std::min(255u, (v * k + 32768) >> 16); };
+            row[x] = alpha << 24 | straight((c >> 16) & 255) << 16 | straight((c >> 8) & 255) << 8 |
+                     straight(c & 255);
         }
     }
     if (SDL_MUSTLOCK(source)) SDL_UnlockSurface(source);

@@ -13,9 +13,13 @@ struct Turned {
     int x = 0, y = 0;
 };
 
-// `source` (ARGB8888) drawn into the whole-pixel rectangle `dst`, mirrored by `flip` inside
-// it, then turned by `angle` degrees clockwise about `centre` (relative to dst's corner), as
-// SDL's turning copy places it; sampled bilinearly. Nothing when there is nothing to draw.
+// `source` (ARGB8888, premultiplied: prepare it with premultiplied()) drawn into the whole-pixel
+// rectangle `dst`, mirrored by `flip` inside it, then turned by `angle` degrees clockwise about
+// `centre` (relative to dst's corner), as SDL's turning copy places it; sampled bilinearly. Nothing
+// when there is nothing to draw. A premultiplied ARGB8888 copy of a picture, for turn_picture;
+// nullptr when it cannot be made.
+SDL_Surface* premultiplied(SDL_Surface* picture);
+
 Turned turn_picture(SDL_Surface* source, const SDL_Rect& dst, double angle, SDL_FPoint centre,
                     SDL_RendererFlip flip);
 

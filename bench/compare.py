@@ -102,7 +102,9 @@ def idle(cmd, env, warm_up, seconds):
     out, _ = run.stop()
     share = 100.0 * (c1 - c0) / CLOCK_TICKS / (t1 - t0)
     texture = re.search(r"texture memory: ([0-9.]+) MiB", out)
-    return share, peak, float(texture.group(1)) if texture else None, mapped
+    kept = re.search(r"kept pixels: ([0-9.]+) MiB", out)
+    texture = float(texture.group(1)) + (float(kept.group(1)) if kept else 0) if texture else None
+    return share, peak, texture, mapped
 
 
 def start_up(cmd, env, tries):
@@ -259,8 +261,8 @@ def main():
                         f"{bare_cpu:.0f} %", ratio(fig[0], bare_cpu))
 
             def mem_row(what, fig):
-                return (f"peak memory, {what}, {label} (textures {fig[2]:.1f} MiB; now "
-                        f"{split(fig)})", f"{fig[1]:.0f} MiB", f"{ref_name} ({split(ref)})",
+                return (f"peak memory, {what}, {label} (textures and kept pixels "
+                        f"{fig[2]:.1f} MiB; now {split(fig)})", f"{fig[1]:.0f} MiB", f"{ref_name} ({split(ref)})",
                         f"{bare_mem:.0f} MiB", ratio(fig[1], bare_mem))
 
             rows += [cpu_row("idle main menu", menu),

@@ -50,6 +50,7 @@ int usage() {
 
 void report_memory(const platform::SdlPlatform& sdl) {
     std::printf("texture memory: %.1f MiB\n", sdl.texture_bytes() / (1024.0 * 1024.0));
+    std::printf("kept pixels: %.1f MiB\n", sdl.pixel_bytes() / (1024.0 * 1024.0));
 }
 
 // Plays the world at 30 frames a second for `seconds` (0: until the window is closed).

@@ -392,6 +392,10 @@ void SdlPlatform::set_pictures_ahead(bool on) {
     s_->renderer->set_ahead(on);
 }
 
+std::size_t SdlPlatform::pixel_bytes() const {
+    return s_->renderer->pixel_bytes();
+}
+
 std::size_t SdlPlatform::texture_bytes() const {
     return s_->renderer->texture_bytes();
 }

@@ -49,6 +49,8 @@ class SdlPlatform final : public engine::Audio, public engine::Dialogs, public e
 
     // Bytes of the pictures and texts held as textures now.
     std::size_t texture_bytes() const;
+    // Bytes of the pictures' pixels kept beside their textures (a software renderer's).
+    std::size_t pixel_bytes() const;
 
     void toggle_fullscreen();
     bool fullscreen() const;

@@ -262,8 +262,9 @@ def main():
 
             def mem_row(what, fig):
                 return (f"peak memory, {what}, {label} (textures and kept pixels "
-                        f"{fig[2]:.1f} MiB; now {split(fig)})", f"{fig[1]:.0f} MiB", f"{ref_name} ({split(ref)})",
-                        f"{bare_mem:.0f} MiB", ratio(fig[1], bare_mem))
+                        f"{fig[2]:.1f} MiB; now {split(fig)})", f"{fig[1]:.0f} MiB",
+                        f"{ref_name} ({split(ref)})", f"{bare_mem:.0f} MiB",
+                        ratio(fig[1], bare_mem))
 
             rows += [cpu_row("idle main menu", menu),
                      cpu_row("idle main menu, every frame drawn whole", menu_whole),

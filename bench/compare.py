@@ -240,8 +240,10 @@ def main():
             # as X images, the way the game sends them.
             whole = {"CRYSTAL_WHOLE_FRAMES": "1"}
             x_images = {"SDL_FRAMEBUFFER_ACCELERATION": "0"}
+            # A bare program drawing on the software renderer is set up as the game sets itself.
+            like_game = x_images if driver == "software" else None
             bare_run, bare_x, layers, menu, menu_whole, level, level_whole, ball = alternate(
-                n, on([bare]), on([bare], x_images), on([bare, "--layers", sprites]),
+                n, on([bare]), on([bare], x_images), on([bare, "--layers", sprites], like_game),
                 on([window, "room", "room_choose_choose"]),
                 on([window, "room", "room_choose_choose"], whole),
                 on([window, "room", "room_level_beginning_3", "skins_choose=0"]),
@@ -287,11 +289,11 @@ def main():
                 args.starts,
                 lambda: start_up([game], env, 1),
                 lambda: start_up([game], dict(env, SDL_AUDIODRIVER="dummy"), 1),
-                lambda: start_up([bare], env, 1))
+                lambda: start_up([bare], dict(env, **(like_game or {})), 1))
             rows += [
                 (f"start-up to the first shown frame, {label}", f"{game_start:.0f} ms",
-                 "bare SDL", f"{bare_start:.0f} ms", ratio(game_start, bare_start)),
-                ("  the same with the dummy audio driver", f"{quiet_start:.0f} ms", "bare SDL",
+                 ref_name, f"{bare_start:.0f} ms", ratio(game_start, bare_start)),
+                ("  the same with the dummy audio driver", f"{quiet_start:.0f} ms", ref_name,
                  f"{bare_start:.0f} ms", ratio(quiet_start, bare_start)),
             ]
             picture = os.path.join(home, "sprite.bmp")

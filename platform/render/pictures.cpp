@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <deque>
@@ -355,6 +356,54 @@ void Pictures::take_ahead(bool all) {
         // Made for the room in play: it stays through this visit's sweep like what it draws.
         e.last_visit = visit_;
         if (!j.surface) SDL_SetError("%s", j.error.c_str());
+        adopt(e, j.surface, j.path);
+    }
+}
+
+void Pictures::rasterise_together(const std::vector<Wanted>& wanted) {
+    struct Job {
+        std::string key, path, file;
+        int w, h;
+        SDL_Surface* surface = nullptr;
+        std::string error;
+    };
+    std::vector<Job> jobs;
+    std::set<std::string> seen;
+    for (const Wanted& w : wanted) {
+        std::string key = key_of(w.file, w.w, w.h);
+        if (held_.count(key) || !seen.insert(key).second) continue;
+        jobs.push_back({std::move(key), sprite_dir_ + w.file, w.file, w.w, w.h, nullptr, {}});
+    }
+    if (jobs.size() < 2) return;
+    struct Shared {
+        std::vector<Job>* jobs;
+        std::atomic<std::size_t> next{0};
+    } shared{&jobs};
+    auto work = [](void* data) {
+        auto* sh = static_cast<Shared*>(data);
+        for (std::size_t i; (i = sh->next.fetch_add(1)) < sh->jobs->size();) {
+            Job& j = (*sh->jobs)[i];
+            j.surface = rasterise(j.path, j.file, j.w, j.h);
+            if (!j.surface) j.error = SDL_GetError();
+        }
+        return 0;
+    };
+    std::vector<SDL_Thread*> helpers;
+    const std::size_t count = std::min<std::size_t>(helper_threads, jobs.size() - 1);
+    for (std::size_t t = 0; t < count; ++t)
+        if (SDL_Thread* th = SDL_CreateThread(work, "pictures", &shared)) helpers.push_back(th);
+    work(&shared);
+    for (SDL_Thread* th : helpers) SDL_WaitThread(th, nullptr);
+    for (Job& j : jobs) {
+        auto [it, fresh] = held_.try_emplace(j.key);
+        Entry& e = it->second;
+        e.last_visit = visit_;
+        if (!fresh) {
+            if (j.surface) SDL_FreeSurface(j.surface);
+            continue;
+        }
+        if (!j.surface) SDL_SetError("%s", j.error.c_str());
+        ++rasterised_;
         adopt(e, j.surface, j.path);
     }
 }

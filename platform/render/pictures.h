@@ -78,6 +78,14 @@ class Pictures {
     static constexpr std::size_t ahead_bytes_per_frame = 4u << 20;
     // Waits until everything asked for ahead is rasterised, and takes it in: for tests.
     void wait_ahead();
+    // Pictures not held yet are rasterised on a few threads side by side and held, as get()
+    // would one after the other.
+    struct Wanted {
+        std::string file;
+        int w = 0, h = 0;
+    };
+    void rasterise_together(const std::vector<Wanted>& wanted);
+    static constexpr int helper_threads = 3;
 
   private:
     struct Entry {

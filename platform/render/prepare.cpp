@@ -233,6 +233,26 @@ void Renderer::prepare_rect(const engine::RectDraw& d, Prepared& p) {
              (std::min<double>(b, field_height) - std::max(t, 0.0));
 }
 
+void Renderer::rasterise_together(const engine::DrawList& list) {
+    // A room's first frame needs many new pictures at once: rasterised side by side, they cost
+    // that frame a fraction of one after the other.
+    std::vector<Pictures::Wanted> wanted;
+    for (const engine::DrawCommand& c : list.commands) {
+        const auto* d = std::get_if<engine::SpriteDraw>(&c);
+        if (!d || !d->sprite || d->alpha <= 0 || d->sx == 0 || d->sy == 0) continue;
+        const engine::Sprite& sprite = *d->sprite;
+        if (sprite.width <= 0 || sprite.height <= 0) continue;
+        if (off_field(place(*d, sprite, sprite.width, sprite.height))) continue;
+        const int frames = std::max(1, sprite.frames);
+        const auto frame = static_cast<std::size_t>(((d->frame % frames) + frames) % frames);
+        if (frame >= sprite.files.size()) continue;
+        const int rw = std::max(1, static_cast<int>(std::lround(sprite.width * raster_scale_)));
+        const int rh = std::max(1, static_cast<int>(std::lround(sprite.height * raster_scale_)));
+        wanted.push_back({sprite.files[frame], rw, rh});
+    }
+    pictures_->rasterise_together(wanted);
+}
+
 void Renderer::prepare(const engine::DrawList& list) {
     released_.clear();
     if (list.room_visit != pictures_visit_) asked_.clear();
@@ -242,6 +262,7 @@ void Renderer::prepare(const engine::DrawList& list) {
         for (std::uint64_t serial : released_) turned_->forget(serial);
         memo_.clear();
     }
+    if (ahead_) rasterise_together(list);
     prepared_.assign(list.commands.size(), Prepared{});
     turned_count_ = 0;
     for (std::size_t i = 0; i < list.commands.size(); ++i) {

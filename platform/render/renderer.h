@@ -117,6 +117,7 @@ class Renderer {
     void prepare_text(const engine::TextDraw& d, Prepared& p);
     void prepare_rect(const engine::RectDraw& d, Prepared& p);
     void ask_family(const engine::Sprite& s);
+    void rasterise_together(const engine::DrawList& list);
     template <class Picture>
     static void frame_rim(Prepared& p, const Picture& picture);
     void send(const Prepared& p);

@@ -190,4 +190,39 @@ TEST_F(PictureMemory, PiecesOfATableAlreadyDrawnArePreparedAhead) {
     SDL_FreeSurface(plain_surface);
 }
 
+// A frame that needs several new pictures (a room's first) has them rasterised side by side:
+// the same pictures, held alike, the frame drawn alike.
+TEST_F(PictureMemory, NewPicturesOfOneFrameAreRasterisedTogetherAlike) {
+    pictures::write_file(dir.path() + "/sprites/c.svg",
+                         pictures::svg(64, 30, "#00ffff", "#ff0000"));
+    engine::Sprite c = sprite("c", 64, 30, "c.svg");
+    SDL_Surface* plain_surface = SDL_CreateRGBSurfaceWithFormat(
+        0, platform::field_width, platform::field_height, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(plain_surface, nullptr);
+    SDL_Renderer* plain_sdl = SDL_CreateSoftwareRenderer(plain_surface);
+    ASSERT_NE(plain_sdl, nullptr);
+    {
+        platform::Renderer plain(plain_sdl, dir.path());
+        plain.set_layer_cache(false);
+        ASSERT_TRUE(renderer->set_ahead(true));
+        engine::DrawList l;
+        l.clear(engine::Rgb{20, 30, 40});
+        l.room_visit = 1;
+        l.sprite({&a, 0, 100, 100});
+        l.sprite({&b, 0, 300, 100, 1.5, 1, 20, 0.7, engine::Rgb{255, 128, 0}});
+        l.sprite({&c, 0, 500, 300});
+        l.sprite({&a, 0, 700, 500, -1, 1});
+        renderer->draw(l);
+        plain.draw(l);
+        EXPECT_EQ(renderer->last_frame().rasterised, 3);
+        EXPECT_EQ(plain.last_frame().rasterised, 3);
+        EXPECT_EQ(renderer->pictures().bytes(), plain.pictures().bytes());
+        SDL_RenderFlush(sdl);
+        SDL_RenderFlush(plain_sdl);
+        EXPECT_EQ(pictures::from_surface(surface).argb, pictures::from_surface(plain_surface).argb);
+    }
+    SDL_DestroyRenderer(plain_sdl);
+    SDL_FreeSurface(plain_surface);
+}
+
 }  // namespace

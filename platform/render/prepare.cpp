@@ -248,6 +248,11 @@ void Renderer::rasterise_together(const engine::DrawList& list) {
         if (frame >= sprite.files.size()) continue;
         const int rw = std::max(1, static_cast<int>(std::lround(sprite.width * raster_scale_)));
         const int rh = std::max(1, static_cast<int>(std::lround(sprite.height * raster_scale_)));
+        // Drawn already in this visit: held.
+        const auto m = memo_.find(reinterpret_cast<std::uintptr_t>(&sprite) * 1024 + frame);
+        if (m != memo_.end() && m->second.picture && m->second.w == rw && m->second.h == rh &&
+            m->second.visit == list.room_visit)
+            continue;
         wanted.push_back({sprite.files[frame], rw, rh});
     }
     pictures_->rasterise_together(wanted);

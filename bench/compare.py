@@ -2,8 +2,9 @@
 """The game beside a bare SDL program and SDL's own testsprite2, all under Xvfb.
 
 Measures from outside, the same way for every program: CPU time over a window of seconds
-(all threads of the process, the GL rasteriser included), peak resident memory, the time from
-starting a process to its first shown frame, and milliseconds a frame for 1,000 sprites.
+(all threads of the process, the GL rasteriser included), peak resident memory and what is
+resident by mapping, the time from starting a process to its first shown frame, and
+milliseconds a frame for 1,000 sprites of the same picture drawn the same way.
 Prints the figures and their ratios; asserts nothing about time.
 """
 
@@ -58,8 +59,35 @@ class Run:
         return out, err
 
 
+def memory_by_mapping(pid):
+    """Resident MiB now by what maps it: the GL driver (Mesa, LLVM), the heap and anonymous
+    memory (textures of a software renderer live there), other libraries, the rest."""
+    parts = {"GL driver": 0, "heap": 0, "libraries": 0, "other": 0}
+    name = "other"
+    try:
+        with open(f"/proc/{pid}/smaps") as f:
+            for line in f:
+                fields = line.split()
+                if fields and "-" in fields[0] and len(fields) >= 5:
+                    path = fields[5] if len(fields) > 5 else ""
+                    if re.search(r"dri|gallium|LLVM|swrast|libGLX_mesa|libglapi", path):
+                        name = "GL driver"
+                    elif path in ("", "[heap]"):
+                        name = "heap"
+                    elif ".so" in path:
+                        name = "libraries"
+                    else:
+                        name = "other"
+                elif fields and fields[0] == "Rss:":
+                    parts[name] += int(fields[1])
+    except OSError:
+        pass
+    return {k: v / 1024 for k, v in parts.items()}
+
+
 def idle(cmd, env, warm_up, seconds):
-    """CPU share of one core (percent) over `seconds` after `warm_up`, and peak memory (MiB)."""
+    """CPU share of one core (percent) over `seconds` after `warm_up`, peak memory (MiB), the
+    texture memory the program reports, and resident memory by mapping at the end."""
     run = Run(cmd, env)
     time.sleep(warm_up)
     if not run.alive():
@@ -70,10 +98,13 @@ def idle(cmd, env, warm_up, seconds):
     time.sleep(seconds)
     t1, c1 = time.monotonic(), cpu_ticks(pid)
     peak = peak_mib(pid)
+    mapped = memory_by_mapping(pid)
     out, _ = run.stop()
     share = 100.0 * (c1 - c0) / CLOCK_TICKS / (t1 - t0)
     texture = re.search(r"texture memory: ([0-9.]+) MiB", out)
-    return share, peak, float(texture.group(1)) if texture else None
+    kept = re.search(r"kept pixels: ([0-9.]+) MiB", out)
+    texture = float(texture.group(1)) + (float(kept.group(1)) if kept else 0) if texture else None
+    return share, peak, texture, mapped
 
 
 def start_up(cmd, env, tries):
@@ -96,19 +127,21 @@ def start_up(cmd, env, tries):
     return statistics.median(times)
 
 
-def sprite_frame_ms(build, env, count, frames):
+def sprite_frame_ms(build, env, count, frames, *modes):
     # As fast as the window takes frames, as testsprite2 runs: no waiting for a refresh.
     env = dict(env, SDL_RENDER_VSYNC="0")
     out = subprocess.run([os.path.join(build, "crystal-window-bench"), "sprites", str(count),
-                          str(frames)], env=env, capture_output=True, text=True, check=True).stdout
+                          str(frames), *modes], env=env, capture_output=True, text=True,
+                         check=True).stdout
     return float(re.search(r"ms per frame: ([0-9.]+)", out).group(1))
 
 
-def testsprite_frame_ms(env, count, seconds):
-    # Its own picture and options: nothing turned, tinted and faded every frame. It prints its
-    # frame rate every few seconds and runs until stopped; the first figure holds its start.
-    run = Run([TESTSPRITE, "--geometry", "1280x720", "--cyclecolor", "--cyclealpha", str(count)],
-              env, cwd=os.path.dirname(TESTSPRITE))
+def testsprite_frame_ms(env, count, seconds, picture):
+    # The game's sprite picture at the game's size, tinted and faded every frame as the game's
+    # sprites are (testsprite2 turns nothing). It prints its frame rate every few seconds and
+    # runs until stopped; the first figure holds its start.
+    run = Run([TESTSPRITE, "--geometry", "1280x720", "--cyclecolor", "--cyclealpha", str(count),
+               picture], env, cwd=os.path.dirname(TESTSPRITE))
     time.sleep(seconds)
     out, err = run.stop()
     fps = [float(x) for x in re.findall(r"([0-9.]+) frames per second", out + err)]
@@ -150,8 +183,9 @@ def alternate(rounds, *measures):
 
 
 def idle_figures(cmd, env, warm_up, seconds):
-    share, peak, texture = idle(cmd, env, warm_up, seconds)
-    return share, peak, texture if texture is not None else float("nan")
+    share, peak, texture, mapped = idle(cmd, env, warm_up, seconds)
+    return (share, peak, texture if texture is not None else float("nan"), mapped["GL driver"],
+            mapped["heap"], mapped["libraries"])
 
 
 def main():
@@ -206,22 +240,32 @@ def main():
             # as X images, the way the game sends them.
             whole = {"CRYSTAL_WHOLE_FRAMES": "1"}
             x_images = {"SDL_FRAMEBUFFER_ACCELERATION": "0"}
+            # A bare program drawing on the software renderer is set up as the game sets itself.
+            like_game = x_images if driver == "software" else None
             bare_run, bare_x, layers, menu, menu_whole, level, level_whole, ball = alternate(
-                n, on([bare]), on([bare], x_images), on([bare, "--layers", sprites]),
+                n, on([bare]), on([bare], x_images), on([bare, "--layers", sprites], like_game),
                 on([window, "room", "room_choose_choose"]),
                 on([window, "room", "room_choose_choose"], whole),
                 on([window, "room", "room_level_beginning_3", "skins_choose=0"]),
                 on([window, "room", "room_level_beginning_3", "skins_choose=0"], whole),
                 on([window, "ball-peak"]))
-            bare_cpu, bare_mem = bare_run[0], bare_run[1]
+            # The reference set up as the game sets itself up: on the software renderer the
+            # game sends its frames as X images, and so does its reference.
+            ref = bare_x if driver == "software" else bare_run
+            ref_name = "bare loop, X images" if driver == "software" else "bare loop"
+            bare_cpu, bare_mem = ref[0], ref[1]
+
+            def split(fig):
+                return f"GL driver {fig[3]:.0f}, heap {fig[4]:.0f}, libraries {fig[5]:.0f} MiB"
 
             def cpu_row(what, fig):
-                return (f"CPU, {what}, {label}", f"{fig[0]:.0f} %", "bare loop",
+                return (f"CPU, {what}, {label}", f"{fig[0]:.0f} %", ref_name,
                         f"{bare_cpu:.0f} %", ratio(fig[0], bare_cpu))
 
             def mem_row(what, fig):
-                return (f"peak memory, {what}, {label} (textures {fig[2]:.1f} MiB)",
-                        f"{fig[1]:.0f} MiB", "bare SDL", f"{bare_mem:.0f} MiB",
+                return (f"peak memory, {what}, {label} (textures and kept pixels "
+                        f"{fig[2]:.1f} MiB; now {split(fig)})", f"{fig[1]:.0f} MiB",
+                        f"{ref_name} ({split(ref)})", f"{bare_mem:.0f} MiB",
                         ratio(fig[1], bare_mem))
 
             rows += [cpu_row("idle main menu", menu),
@@ -231,32 +275,42 @@ def main():
                      cpu_row("tutorial windmill room, every frame drawn whole", level_whole),
                      cpu_row("the ball level's show at its peak", ball),
                      mem_row("main menu", menu),
-                     (f"peak memory, the menu's three layers drawn by a bare program, {label}",
-                      f"{layers[1]:.0f} MiB", "bare SDL", f"{bare_mem:.0f} MiB",
-                      ratio(layers[1], bare_mem)),
+                     (f"peak memory, the menu's three layers drawn by a bare program, {label}"
+                      f" (now {split(layers)})", f"{layers[1]:.0f} MiB", ref_name,
+                      f"{bare_mem:.0f} MiB", ratio(layers[1], bare_mem)),
                      mem_row("windmill room", level),
                      mem_row("the ball level's peak", ball)]
             if driver == "software":
                 rows.append((f"CPU, bare loop, {label}, frames sent as X images",
-                             f"{bare_x[0]:.0f} %", "bare loop", f"{bare_cpu:.0f} %",
-                             ratio(bare_x[0], bare_cpu)))
+                             f"{bare_x[0]:.0f} %", "bare loop, SDL's default",
+                             f"{bare_run[0]:.0f} %", ratio(bare_x[0], bare_run[0])))
 
             game_start, quiet_start, bare_start = alternate(
                 args.starts,
                 lambda: start_up([game], env, 1),
                 lambda: start_up([game], dict(env, SDL_AUDIODRIVER="dummy"), 1),
-                lambda: start_up([bare], env, 1))
+                lambda: start_up([bare], dict(env, **(like_game or {})), 1))
             rows += [
                 (f"start-up to the first shown frame, {label}", f"{game_start:.0f} ms",
-                 "bare SDL", f"{bare_start:.0f} ms", ratio(game_start, bare_start)),
-                ("  the same with the dummy audio driver", f"{quiet_start:.0f} ms", "bare SDL",
+                 ref_name, f"{bare_start:.0f} ms", ratio(game_start, bare_start)),
+                ("  the same with the dummy audio driver", f"{quiet_start:.0f} ms", ref_name,
                  f"{bare_start:.0f} ms", ratio(quiet_start, bare_start)),
             ]
-            ours, theirs = alternate(
-                n, lambda: sprite_frame_ms(args.build, env, 1000, args.frames),
-                lambda: testsprite_frame_ms(env, 1000, args.sprite_seconds))
-            rows.append((f"1,000 turned, tinted sprites, {label}", f"{ours:.1f} ms",
-                         "testsprite2", f"{theirs:.1f} ms", ratio(ours, theirs)))
+            picture = os.path.join(home, "sprite.bmp")
+            subprocess.run([window, "sprite-picture", picture], env=env, check=True)
+            still, theirs, turned, turned_full = alternate(
+                n, lambda: sprite_frame_ms(args.build, env, 1000, args.frames, "still"),
+                lambda: testsprite_frame_ms(env, 1000, args.sprite_seconds, picture),
+                lambda: sprite_frame_ms(args.build, env, 1000, args.frames),
+                lambda: sprite_frame_ms(args.build, env, 1000, args.frames, "fullscreen"))
+            rows += [
+                (f"1,000 tinted, faded 24 px sprites, {label}", f"{still:.1f} ms",
+                 "testsprite2, the same picture", f"{theirs:.1f} ms", ratio(still, theirs)),
+                (f"  the same turned, {label}", f"{turned:.1f} ms", "unturned",
+                 f"{still:.1f} ms", ratio(turned, still)),
+                (f"  the same turned, full screen (scaled 1.5x), {label}", f"{turned_full:.1f} ms",
+                 "at 1:1", f"{turned:.1f} ms", ratio(turned_full, turned)),
+            ]
             print(f"compare: {label} done", file=sys.stderr)
     finally:
         xvfb.send_signal(signal.SIGTERM)

@@ -15,6 +15,7 @@ spr_bench_mover  24 24 12 12 1 art=spr_crystal ellipse 12 12 10 10
 namespace {
 
 bool test_overlaps = true;
+bool movers_turn = true;
 
 struct bench_road : engine::Entity {
     bool drifting = false;
@@ -32,7 +33,7 @@ struct bench_mover : engine::Entity {
         alpha = 0.8;
     }
     void on_step() override {
-        angle += 3;
+        if (movers_turn) angle += 3;
         if (x < 0 || x > 1280) set_hspeed(-hspeed());
         if (y < 0 || y > 720) set_vspeed(-vspeed());
         if (test_overlaps) on_road = world().overlapping<bench_road>(*this) != nullptr;
@@ -49,6 +50,7 @@ void load(engine::Assets& assets) {
 
 void populate(engine::World& world, const Counts& counts) {
     test_overlaps = counts.overlaps;
+    movers_turn = counts.movers_turn;
     world.goto_room("room_bench");
     world.frame();
     // As many columns as keep the cells roughly square across the covered width.

@@ -15,6 +15,7 @@ struct Counts {
     bool overlaps = true;  // each mover asks every frame whether it stands on a piece
     bool pieces_move = false;
     double spread = 1;  // the pieces cover this many field widths, the rest off screen
+    bool movers_turn = true;
 };
 
 // Assets holding the stress sprites and the one room they play in.

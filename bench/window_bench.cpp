@@ -4,15 +4,21 @@
 //   crystal-window-bench room NAME [SECONDS] [name=value ...]
 //       plays room NAME at 30 frames a second for SECONDS (0: until the window is closed),
 //       the named globals set first; prints the texture memory at the end
-//   crystal-window-bench sprites N [FRAMES]
+//   crystal-window-bench sprites N [FRAMES] [still] [fullscreen]
 //       N moving, turning, tinted sprites shown as fast as the window takes them; prints the
-//       milliseconds a frame over FRAMES frames after a warm-up
+//       milliseconds a frame over FRAMES frames after a warm-up; `still`: not turned (as
+//       testsprite2 draws), `fullscreen`: the window full screen, the field scaled
+//   crystal-window-bench sprite-picture FILE.bmp
+//       writes the sprites' picture at their size, for testsprite2 to draw the same
 //   crystal-window-bench tiles N [SECONDS]
 //       N turning tiles spread over four field widths, most of them off the field, and one
 //       mover testing them every frame, at 30 frames a second
 //   crystal-window-bench ball-peak [SECONDS]
 //       the ball level's light show held at its peak (740 burst tiles flying, most of them
 //       far outside the field), at 30 frames a second
+
+#include <SDL.h>
+#include <SDL_image.h>
 
 #include <chrono>
 #include <cstdio>
@@ -35,7 +41,8 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: crystal-window-bench room NAME [SECONDS] [name=value ...]\n"
-                 "       crystal-window-bench sprites N [FRAMES]\n"
+                 "       crystal-window-bench sprites N [FRAMES] [still] [fullscreen]\n"
+                 "       crystal-window-bench sprite-picture FILE.bmp\n"
                  "       crystal-window-bench tiles N [SECONDS]\n"
                  "       crystal-window-bench ball-peak [SECONDS]\n");
     return 2;
@@ -43,6 +50,7 @@ int usage() {
 
 void report_memory(const platform::SdlPlatform& sdl) {
     std::printf("texture memory: %.1f MiB\n", sdl.texture_bytes() / (1024.0 * 1024.0));
+    std::printf("kept pixels: %.1f MiB\n", sdl.pixel_bytes() / (1024.0 * 1024.0));
 }
 
 // Plays the world at 30 frames a second for `seconds` (0: until the window is closed).
@@ -98,11 +106,25 @@ int show_sprites(const std::vector<std::string>& args) {
     const auto movers = engine::parse_whole(args[1]);
     const auto frames = args.size() > 2 ? engine::parse_whole(args[2]) : 600;
     if (!movers || *movers < 0 || !frames || *frames < 1) return usage();
+    bool still = false, fullscreen = false;
+    for (std::size_t i = 3; i < args.size(); ++i) {
+        if (args[i] == "still") {
+            still = true;
+        } else if (args[i] == "fullscreen") {
+            fullscreen = true;
+        } else {
+            return usage();
+        }
+    }
     engine::Assets assets;
     stress::load(assets);
     platform::SdlPlatform sdl(app::data_dirs().assets, app::data_dirs().audio);
+    if (fullscreen) sdl.toggle_fullscreen();
     engine::World world(assets, sdl.host(), 1);
-    stress::populate(world, {.movers = static_cast<int>(*movers), .pieces = 0, .overlaps = false});
+    stress::populate(world, {.movers = static_cast<int>(*movers),
+                             .pieces = 0,
+                             .overlaps = false,
+                             .movers_turn = !still});
     const int warm_up = 30;
     using clock = std::chrono::steady_clock;
     clock::time_point start;
@@ -114,7 +136,30 @@ int show_sprites(const std::vector<std::string>& args) {
     }
     const std::chrono::duration<double, std::milli> spent = clock::now() - start;
     std::printf("ms per frame: %.3f\n", spent.count() / static_cast<double>(*frames));
+    const auto [w, h] = sdl.output_size();
+    std::printf("window: %dx%d\n", w, h);
     report_memory(sdl);
+    return 0;
+}
+
+// The movers' picture at the size they are drawn, as a BMP with alpha.
+int write_sprite_picture(const std::vector<std::string>& args) {
+    if (args.size() != 2) return usage();
+    engine::Assets assets;
+    stress::load(assets);
+    const engine::Sprite& s = assets.sprites.get("spr_bench_mover");
+    const std::string path = app::data_dirs().assets + "/sprites/" + s.files.front();
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    SDL_Surface* picture =
+        file ? IMG_LoadSizedSVG_RW(file, static_cast<int>(s.width), static_cast<int>(s.height))
+             : nullptr;
+    if (file) SDL_RWclose(file);
+    if (!picture || SDL_SaveBMP(picture, args[1].c_str()) != 0) {
+        std::fprintf(stderr, "crystal-window-bench: %s\n", SDL_GetError());
+        if (picture) SDL_FreeSurface(picture);
+        return 1;
+    }
+    SDL_FreeSurface(picture);
     return 0;
 }
 
@@ -167,6 +212,7 @@ int main(int argc, char** argv) {
     try {
         if (args[0] == "room") return play_room(args);
         if (args[0] == "sprites") return show_sprites(args);
+        if (args[0] == "sprite-picture") return write_sprite_picture(args);
         if (args[0] == "tiles") return show_tiles(args);
         if (args[0] == "ball-peak") return show_ball_peak(args);
     } catch (const std::exception& e) {

@@ -87,6 +87,38 @@ bool off_field(const Placed& p) {
 
 }  // namespace
 
+// A picture with a one-coloured rim, drawn unturned, as its middle and fills around it, where
+// that leaves out a good part of its pixels.
+template <class Picture>
+void Renderer::frame_rim(Prepared& p, const Picture& picture) {
+    const Pictures::Picture::Rim& r = picture.rim;
+    const double inner_area = double(r.x1 - r.x0) * (r.y1 - r.y0);
+    if (picture.w <= 0 || picture.h <= 0 || inner_area > 0.75 * picture.w * picture.h) return;
+    // The software renderer places a copy at the fractions cut off its corner and size.
+    const int left = static_cast<int>(p.dst.x), top = static_cast<int>(p.dst.y);
+    const int right = left + static_cast<int>(p.dst.w), bottom = top + static_cast<int>(p.dst.h);
+    const double kx = double{p.dst.w} / picture.w, ky = double{p.dst.h} / picture.h;
+    const bool fx = p.flip & SDL_FLIP_HORIZONTAL, fy = p.flip & SDL_FLIP_VERTICAL;
+    const int u0 = fx ? picture.w - r.x1 : r.x0, u1 = fx ? picture.w - r.x0 : r.x1;
+    const int v0 = fy ? picture.h - r.y1 : r.y0, v1 = fy ? picture.h - r.y0 : r.y1;
+    auto at = [](int origin, double offset, int lo, int hi) {
+        return std::clamp(origin + static_cast<int>(std::lround(offset)), lo, hi);
+    };
+    p.framed = true;
+    p.outer = SDL_Rect{left, top, right - left, bottom - top};
+    p.src = SDL_Rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+    if (r.x0 < r.x1) {
+        const int l = at(left, u0 * kx, left, right), rr = at(left, u1 * kx, left, right);
+        const int t = at(top, v0 * ky, top, bottom), b = at(top, v1 * ky, top, bottom);
+        p.inner = SDL_Rect{l, t, rr - l, b - t};
+    } else {
+        p.inner = SDL_Rect{left, top, 0, 0};
+    }
+    auto times = [](int a, int b) { return static_cast<Uint8>((a * b + 127) / 255); };
+    p.rim = SDL_Color{times(r.r, p.mod.r), times(r.g, p.mod.g), times(r.b, p.mod.b),
+                      times(r.a, p.mod.a)};
+}
+
 void Renderer::prepare_sprite(const engine::SpriteDraw& d, Prepared& p) {
     const engine::Sprite* sprite = d.sprite;
     if (!sprite) {
@@ -113,6 +145,7 @@ void Renderer::prepare_sprite(const engine::SpriteDraw& d, Prepared& p) {
         } else {
             picture = &pictures_->get(sprite->files[static_cast<std::size_t>(frame)], rw, rh);
             m = Memo{picture, rw, rh, pictures_visit_};
+            if (ahead_) ask_family(*sprite);
         }
         if (picture->texture && (width <= 0 || height <= 0)) {
             // No design size in the table: the picture's own size stands in.
@@ -127,6 +160,7 @@ void Renderer::prepare_sprite(const engine::SpriteDraw& d, Prepared& p) {
     p.texture = picture ? picture->texture : nullptr;
     if (p.texture) {
         p.serial = picture->serial;
+        p.pixels = picture->pixels;
         p.mod = SDL_Color{d.tint.r, d.tint.g, d.tint.b, to_byte(d.alpha)};
     } else {
         p.texture = blank_;
@@ -157,6 +191,10 @@ void Renderer::prepare_sprite(const engine::SpriteDraw& d, Prepared& p) {
     if (at.turned) ++turned_count_;
     p.covers = picture && picture->opaque && p.texture != blank_ && p.mod.a == 255 && !at.turned &&
                at.x0 <= 0 && at.y0 <= 0 && at.x1 >= field_width && at.y1 >= field_height;
+    // Turning each copy costs a software renderer the whole picture, its rim included.
+    if (software_ && rim_fills_ && picture && p.texture != blank_ && picture->rim.uniform &&
+        !at.turned && !p.covers)
+        frame_rim(p, *picture);
 }
 
 void Renderer::prepare_text(const engine::TextDraw& d, Prepared& p) {
@@ -195,14 +233,41 @@ void Renderer::prepare_rect(const engine::RectDraw& d, Prepared& p) {
              (std::min<double>(b, field_height) - std::max(t, 0.0));
 }
 
+void Renderer::rasterise_together(const engine::DrawList& list) {
+    // A room's first frame needs many new pictures at once: rasterised side by side, they cost
+    // that frame a fraction of one after the other.
+    std::vector<Pictures::Wanted> wanted;
+    for (const engine::DrawCommand& c : list.commands) {
+        const auto* d = std::get_if<engine::SpriteDraw>(&c);
+        if (!d || !d->sprite || d->alpha <= 0 || d->sx == 0 || d->sy == 0) continue;
+        const engine::Sprite& sprite = *d->sprite;
+        if (sprite.width <= 0 || sprite.height <= 0) continue;
+        if (off_field(place(*d, sprite, sprite.width, sprite.height))) continue;
+        const int frames = std::max(1, sprite.frames);
+        const auto frame = static_cast<std::size_t>(((d->frame % frames) + frames) % frames);
+        if (frame >= sprite.files.size()) continue;
+        const int rw = std::max(1, static_cast<int>(std::lround(sprite.width * raster_scale_)));
+        const int rh = std::max(1, static_cast<int>(std::lround(sprite.height * raster_scale_)));
+        // Drawn already in this visit: held.
+        const auto m = memo_.find(reinterpret_cast<std::uintptr_t>(&sprite) * 1024 + frame);
+        if (m != memo_.end() && m->second.picture && m->second.w == rw && m->second.h == rh &&
+            m->second.visit == list.room_visit)
+            continue;
+        wanted.push_back({sprite.files[frame], rw, rh});
+    }
+    pictures_->rasterise_together(wanted);
+}
+
 void Renderer::prepare(const engine::DrawList& list) {
     released_.clear();
+    if (list.room_visit != pictures_visit_) asked_.clear();
     pictures_->begin_frame(list.room_visit, released_);
     pictures_visit_ = list.room_visit;
     if (!released_.empty()) {
         for (std::uint64_t serial : released_) turned_->forget(serial);
         memo_.clear();
     }
+    if (ahead_) rasterise_together(list);
     prepared_.assign(list.commands.size(), Prepared{});
     turned_count_ = 0;
     for (std::size_t i = 0; i < list.commands.size(); ++i) {
@@ -218,6 +283,7 @@ void Renderer::prepare(const engine::DrawList& list) {
         if (p.kind == Prepared::Kind::nothing) p.area = 0;
         p.print = fingerprint(c);
     }
+    stats_.rasterised = pictures_->rasterised();
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 
 #include "engine/sprite.h"
@@ -18,6 +19,8 @@ namespace platform {
 namespace {
 
 constexpr double field_area = double{field_width} * field_height;
+// Sprites larger than this a side are not asked for ahead.
+constexpr double ahead_side = 640;
 // What sending one command costs beyond its pixels, in pixels: state changes, a batch entry.
 constexpr double command_overhead = 4096;
 
@@ -47,6 +50,7 @@ Renderer::Renderer(SDL_Renderer* sdl, std::string asset_dir, double raster_scale
     : sdl_(sdl),
       raster_scale_(std::clamp(raster_scale, 0.25, 8.0)),
       target_format_(target_format ? target_format : Uint32{SDL_PIXELFORMAT_ARGB8888}),
+      sprite_dir_(asset_dir + "/sprites/"),
       pictures_(std::make_unique<Pictures>(sdl, std::move(asset_dir) + "/sprites/")),
       text_(std::make_unique<TextCache>(sdl, raster_scale_)),
       turned_(std::make_unique<TurnedRasters>(sdl)),
@@ -79,7 +83,12 @@ std::size_t Renderer::cached_texts() const {
 
 std::size_t Renderer::texture_bytes() const {
     const std::size_t layer = layer_->texture ? std::size_t(layer_->w) * layer_->h * 4 : 0;
-    return pictures_->bytes() + text_->bytes() + turned_->bytes() + layer;
+    const std::size_t field = field_ ? std::size_t{field_width} * field_height * 4 : 0;
+    return pictures_->bytes() + text_->bytes() + turned_->bytes() + layer + field;
+}
+
+std::size_t Renderer::pixel_bytes() const {
+    return pictures_->pixel_bytes();
 }
 
 void Renderer::report_once(const std::string& key, const std::string& line) {
@@ -93,6 +102,7 @@ void Renderer::set_raster_scale(double scale) {
     turned_->clear();
     pictures_->clear();
     memo_.clear();
+    asked_.clear();
     text_->set_scale(scale);
     layer_->valid = false;
 }
@@ -108,6 +118,8 @@ void Renderer::set_turned_rasters(bool on) {
 }
 
 void Renderer::targets_lost() {
+    if (field_) SDL_DestroyTexture(field_);
+    field_ = nullptr;
     if (layer_->texture) SDL_DestroyTexture(layer_->texture);
     layer_->texture = nullptr;
     layer_->valid = false;
@@ -129,6 +141,10 @@ void Renderer::send(const Prepared& p) {
             SDL_RenderCopyF(sdl_, p.texture, nullptr, &p.dst);
             break;
         case Prepared::Kind::sprite:
+            if (p.framed) {
+                send_framed(p);
+                break;
+            }
             if (p.covers) {
                 // Opaque over everything: a plain copy, nothing of what is under it blended in.
                 SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
@@ -138,11 +154,16 @@ void Renderer::send(const Prepared& p) {
                 SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
                 break;
             }
-            if (turn_from_rasters_ && p.serial && std::fmod(p.angle, 360.0) != 0 &&
-                turned_->draw(p.texture, p.serial, p.dst, p.angle, p.centre, p.flip, p.mod,
-                              turned_count_ < TurnedRasters::many)) {
-                ++stats_.turned_from_rasters;
-                break;
+            // SDL's own turning copy reads pixels it never wrote: streaks across large
+            // pictures. At the field's own pixels the software renderer turns them here.
+            if (turn_here_ && p.pixels && p.serial && std::fmod(p.angle, 360.0) != 0) {
+                if (turned_rasters_ &&
+                    turned_->draw(p.pixels, p.serial, p.dst, p.angle, p.centre, p.flip, p.mod,
+                                  turned_count_ < TurnedRasters::many)) {
+                    ++stats_.turned_from_rasters;
+                    break;
+                }
+                if (turned_->draw_turned(p.pixels, p.dst, p.angle, p.centre, p.flip, p.mod)) break;
             }
             SDL_SetTextureColorMod(p.texture, p.mod.r, p.mod.g, p.mod.b);
             SDL_SetTextureAlphaMod(p.texture, p.mod.a);
@@ -150,6 +171,29 @@ void Renderer::send(const Prepared& p) {
             break;
     }
     ++stats_.drawn;
+}
+
+void Renderer::send_framed(const Prepared& p) {
+    const SDL_Rect& o = p.outer;
+    const SDL_Rect& in = p.inner;
+    if (p.rim.a > 0) {
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl_, p.rim.r, p.rim.g, p.rim.b, p.rim.a);
+        if (in.w <= 0 || in.h <= 0) {
+            SDL_RenderFillRect(sdl_, &o);
+        } else {
+            const SDL_Rect bands[] = {{o.x, o.y, o.w, in.y - o.y},
+                                      {o.x, in.y + in.h, o.w, o.y + o.h - in.y - in.h},
+                                      {o.x, in.y, in.x - o.x, in.h},
+                                      {in.x + in.w, in.y, o.x + o.w - in.x - in.w, in.h}};
+            for (const SDL_Rect& b : bands)
+                if (b.w > 0 && b.h > 0) SDL_RenderFillRect(sdl_, &b);
+        }
+    }
+    if (in.w <= 0 || in.h <= 0) return;
+    SDL_SetTextureColorMod(p.texture, p.mod.r, p.mod.g, p.mod.b);
+    SDL_SetTextureAlphaMod(p.texture, p.mod.a);
+    SDL_RenderCopyEx(sdl_, p.texture, &p.src, &in, 0, nullptr, p.flip);
 }
 
 void Renderer::fill_background(engine::Rgb bg) {
@@ -191,6 +235,7 @@ void Renderer::compose_layer(const engine::DrawList& list, std::size_t from, std
         // Copied pixel for pixel: the nearest texel is the one smoothing would give, sooner.
         SDL_SetTextureScaleMode(l.texture, SDL_ScaleModeNearest);
     }
+    SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
     if (SDL_SetRenderTarget(sdl_, l.texture) != 0) return;
     // The layer holds the field at the output's pixels, without the letterbox's offset.
     SDL_RenderSetScale(sdl_, sx, sy);
@@ -199,7 +244,7 @@ void Renderer::compose_layer(const engine::DrawList& list, std::size_t from, std
         SDL_RenderClear(sdl_);
     }
     for (std::size_t i = from; i < from + count; ++i) send(prepared_[i]);
-    SDL_SetRenderTarget(sdl_, nullptr);
+    SDL_SetRenderTarget(sdl_, previous);
     l.valid = true;
     l.covered = covered;
     l.from = from;
@@ -237,7 +282,7 @@ void Renderer::begin(const engine::DrawList& list) {
 
     float sx = 1, sy = 1;
     SDL_RenderGetScale(sdl_, &sx, &sy);
-    turn_from_rasters_ = software_ && turned_rasters_ && sx == 1 && sy == 1;
+    turn_here_ = software_ && sx == 1 && sy == 1;
 
     // How many commands from `from` on are as they were the frame before, and the frame
     // before that: only a layer settled for two frames is worth composing.
@@ -285,8 +330,8 @@ void Renderer::draw_all(const engine::DrawList& list) {
     SDL_RenderGetScale(sdl_, &sx, &sy);
     int out_w = 0, out_h = 0;
     SDL_GetRendererOutputSize(sdl_, &out_w, &out_h);
-    const bool bars = std::lround(field_width * double{sx}) != out_w ||
-                      std::lround(field_height * double{sy}) != out_h;
+    const bool bars = !in_field_ && (std::lround(field_width * double{sx}) != out_w ||
+                                     std::lround(field_height * double{sy}) != out_h);
     // Letterbox bars stay black; without them the field is the whole output.
     if (bars) {
         SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
@@ -339,9 +384,96 @@ void Renderer::remember_drawn(const engine::DrawList& list) {
     has_drawn_ = true;
 }
 
+bool Renderer::begin_field() {
+    if (!software_ || !field_target_) return false;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(sdl_, &sx, &sy);
+    if (sx == 1 && sy == 1) return false;
+    if (!field_) {
+        field_ = SDL_CreateTexture(sdl_, target_format_, SDL_TEXTUREACCESS_TARGET, field_width,
+                                   field_height);
+        if (!field_) {
+            report_once("field", std::string("no texture for the field (") + SDL_GetError() +
+                                     "); drawing at the window's size");
+            field_target_ = false;
+            return false;
+        }
+        SDL_SetTextureBlendMode(field_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(field_, SDL_ScaleModeLinear);
+    }
+    in_field_ = SDL_SetRenderTarget(sdl_, field_) == 0;
+    return in_field_;
+}
+
+void Renderer::end_field() {
+    in_field_ = false;
+    SDL_SetRenderTarget(sdl_, nullptr);
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(sdl_, &sx, &sy);
+    int out_w = 0, out_h = 0;
+    SDL_GetRendererOutputSize(sdl_, &out_w, &out_h);
+    if (std::lround(field_width * double{sx}) != out_w ||
+        std::lround(field_height * double{sy}) != out_h) {
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+        SDL_RenderClear(sdl_);
+    }
+    const SDL_Rect field{0, 0, field_width, field_height};
+    SDL_RenderCopy(sdl_, field_, nullptr, &field);
+}
+
+bool Renderer::set_ahead(bool on) {
+    ahead_ = on && pictures_->start_ahead();
+    if (!ahead_ || !families_.empty()) return ahead_;
+    std::error_code ec;
+    std::vector<std::string> tables;
+    for (const auto& entry : std::filesystem::directory_iterator(sprite_dir_, ec))
+        if (entry.path().extension() == ".table") tables.push_back(entry.path().string());
+    std::sort(tables.begin(), tables.end());
+    for (const std::string& path : tables) {
+        engine::SpriteTable t;
+        try {
+            t.load_file(path);
+        } catch (const std::exception& e) {
+            report_once("table:" + path, std::string("not asked ahead: ") + e.what());
+            continue;
+        }
+        for (const auto& [name, sprite] : t.all()) family_of_.emplace(name, families_.size());
+        families_.push_back(std::move(t));
+    }
+    return ahead_;
+}
+
+void Renderer::settle_ahead() {
+    pictures_->wait_ahead();
+}
+
+void Renderer::ask_family(const engine::Sprite& s) {
+    const auto it = family_of_.find(s.name);
+    if (it == family_of_.end() || !asked_.insert(it->second).second) return;
+    for (const auto& [name, sprite] : families_[it->second].all()) {
+        // Backdrops are drawn from a room's first frame: only pieces are worth holding ahead.
+        if (sprite.width <= 0 || sprite.height <= 0 || sprite.width > ahead_side ||
+            sprite.height > ahead_side)
+            continue;
+        const int w = std::max(1, static_cast<int>(std::lround(sprite.width * raster_scale_)));
+        const int h = std::max(1, static_cast<int>(std::lround(sprite.height * raster_scale_)));
+        for (const std::string& file : sprite.files) pictures_->ask_ahead(file, w, h);
+    }
+}
+
+void Renderer::set_field_target(bool on) {
+    field_target_ = on;
+    if (!on && field_) {
+        SDL_DestroyTexture(field_);
+        field_ = nullptr;
+    }
+}
+
 void Renderer::draw(const engine::DrawList& list) {
+    const bool field = begin_field();
     begin(list);
     draw_all(list);
+    if (field) end_field();
     remember_drawn(list);
     // Only now: a block let go of earlier would have left this frame's copies without one.
     text_->trim();
@@ -357,6 +489,7 @@ const std::vector<FieldRect>& Renderer::draw_changes(const engine::DrawList& lis
     const bool had = has_drawn_ && !software_ && drawn_background_ == list.background;
     std::vector<DrawnBox> before;
     if (had) before.swap(drawn_);
+    const bool field = begin_field();
     begin(list);
     remember_drawn(list);
     const auto parts = had ? changed_parts(before, drawn_) : std::nullopt;
@@ -368,6 +501,7 @@ const std::vector<FieldRect>& Renderer::draw_changes(const engine::DrawList& lis
         }
     } else {
         draw_all(list);
+        if (field) end_field();
         changed_.assign(1, FieldRect{0, 0, field_width, field_height});
         stats_.changed = field_width * field_height;
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/draw.h"
+#include "engine/sprite.h"
 #include "platform/render/changes.h"
 
 struct SDL_Renderer;
@@ -59,14 +60,33 @@ class Renderer {
     // Drawing from the kept layer is on by default; off, every command is drawn every frame
     // (what tests compare the kept layer against).
     void set_layer_cache(bool on);
-    // Small turned sprites from kept rasters (software renderers only); on by default.
+    // Small turned sprites from kept rasters (software renderers only); on by default. Off,
+    // a software renderer still turns each copy itself.
     void set_turned_rasters(bool on);
+    // A software renderer whose field is scaled draws the field at its own pixels into a
+    // texture and stretches that to the output once, so that every copy but one is at 1:1 (no
+    // scaled copies, turned sprites from kept rasters); on by default.
+    void set_field_target(bool on);
+    // Prepares pictures ahead: the first time a sprite is drawn in a room visit, every other
+    // sprite of its table (assets/sprites/*.table, one family of pictures) up to 640 pixels a
+    // side is rasterised by a worker thread and held through the visit, so that the room's
+    // later pieces cost their first frame nothing. Off by default (the headless runner
+    // rasterises only what it draws); false where no worker thread can be had.
+    bool set_ahead(bool on);
+    // Waits until every picture asked for ahead is made: for tests, which count frames.
+    void settle_ahead();
+    // A software renderer draws a picture whose rim is all one colour as plain fills of it
+    // around a copy of its middle; on by default.
+    void set_rim_fills(bool on) { rim_fills_ = on; }
     // The renderer lost its target textures (a device reset): the kept layer is made again.
     void targets_lost();
 
     std::size_t cached_texts() const;
-    // Bytes of every texture held now: pictures, text blocks, turned rasters, the kept layer.
+    // Bytes of every texture held now: pictures, text blocks, turned rasters, the kept layer,
+    // the field texture.
     std::size_t texture_bytes() const;
+    // Bytes of the pictures' pixels a software renderer keeps beside their textures.
+    std::size_t pixel_bytes() const;
     const Pictures& pictures() const { return *pictures_; }
 
     // What the last draw did, for tests and benchmarks.
@@ -77,7 +97,8 @@ class Renderer {
         int kept = 0;           // stood for by the kept layer
         bool composed = false;  // the kept layer was made this frame
         int turned_from_rasters = 0;
-        long changed = 0;  // field pixels drawn by draw_changes
+        int rasterised = 0;  // pictures rasterised on the spot, when first drawn
+        long changed = 0;    // field pixels drawn by draw_changes
     };
     const FrameStats& last_frame() const { return stats_; }
 
@@ -95,12 +116,21 @@ class Renderer {
     void prepare_sprite(const engine::SpriteDraw& d, Prepared& p);
     void prepare_text(const engine::TextDraw& d, Prepared& p);
     void prepare_rect(const engine::RectDraw& d, Prepared& p);
+    void ask_family(const engine::Sprite& s);
+    void rasterise_together(const engine::DrawList& list);
+    template <class Picture>
+    static void frame_rim(Prepared& p, const Picture& picture);
     void send(const Prepared& p);
+    void send_framed(const Prepared& p);
     void fill_background(engine::Rgb bg);
     bool field_is_whole_pixels() const;
     void compose_layer(const engine::DrawList& list, std::size_t from, std::size_t count,
                        bool covered);
     void draw_layer();
+    // Sends the frame to the field texture when it is to be stretched; true when it is.
+    bool begin_field();
+    // Stretches the field texture to the output, letterboxed.
+    void end_field();
     double cost(std::size_t from, std::size_t to) const;
     void report_once(const std::string& key, const std::string& line);
 
@@ -110,8 +140,18 @@ class Renderer {
     bool software_ = false;
     bool layer_cache_ = true;
     bool turned_rasters_ = true;
-    bool turn_from_rasters_ = false;  // this frame: software, at the field's own pixels
-    int turned_count_ = 0;            // turned sprites in this frame
+    bool field_target_ = true;
+    bool ahead_ = false;
+    std::string sprite_dir_;
+    // The sprite tables, each one family of pictures asked for ahead together.
+    std::vector<engine::SpriteTable> families_;
+    std::unordered_map<std::string, std::size_t> family_of_;
+    std::set<std::size_t> asked_;  // families asked for in this visit
+    bool rim_fills_ = true;
+    SDL_Texture* field_ = nullptr;  // the field at its own pixels, stretched to the output
+    bool in_field_ = false;         // this frame is being drawn into field_
+    bool turn_here_ = false;        // this frame: software, at the field's own pixels
+    int turned_count_ = 0;          // turned sprites in this frame
     long pictures_visit_ = -1;
     std::unique_ptr<Pictures> pictures_;
     std::unique_ptr<TextCache> text_;

@@ -1,9 +1,9 @@
 #pragma once
-// Turned pictures for the software renderer. SDL's software renderer turns a picture afresh at
-// every copy (scaling, turning and a few surfaces each time); small turned sprites are drawn
-// instead from rasters turned once per angle step and kept, by the same SDL code, so a sprite
-// at a whole step shows exactly what a turning copy shows. Angles between steps are rounded to
-// the nearest step only where many sprites turn at once; a few are turned exactly.
+// Turned pictures for the software renderer. Turning costs the whole picture at every copy;
+// small turned sprites are drawn instead from rasters turned once per angle step and kept, by
+// the same code that turns a copy (turning.h), so a sprite at a whole step shows exactly what a
+// turning copy shows. Angles between steps are rounded to the nearest step only where many
+// sprites turn at once; a few are turned exactly.
 
 #include <SDL.h>
 
@@ -29,13 +29,17 @@ class TurnedRasters {
     TurnedRasters(const TurnedRasters&) = delete;
     TurnedRasters& operator=(const TurnedRasters&) = delete;
 
-    // Draws `texture` (of picture `serial`) into dst turned by angle (SDL's degrees, clockwise)
-    // about centre, as SDL_RenderCopyExF would, with the colour and alpha mods given; an angle
+    // Draws `pixels` (of picture `serial`) into dst turned by angle (SDL's degrees, clockwise)
+    // about centre, as draw_turned does, with the colour and alpha mods given; an angle
     // between steps is rounded unless whole_steps_only. False when the copy is not one for a
-    // kept raster: the caller copies as usual.
-    bool draw(SDL_Texture* texture, std::uint64_t serial, const SDL_FRect& dst, double angle,
+    // kept raster: the caller turns it as a copy.
+    bool draw(SDL_Surface* pixels, std::uint64_t serial, const SDL_FRect& dst, double angle,
               const SDL_FPoint& centre, SDL_RendererFlip flip, SDL_Color mod,
               bool whole_steps_only);
+    // Draws `pixels` turned as one copy, kept nowhere: placed at whole pixels as SDL's
+    // software renderer places a copy (the fractions cut off). False when it cannot.
+    bool draw_turned(SDL_Surface* pixels, const SDL_FRect& dst, double angle,
+                     const SDL_FPoint& centre, SDL_RendererFlip flip, SDL_Color mod);
 
     void forget(std::uint64_t serial);
     void clear();
@@ -52,7 +56,7 @@ class TurnedRasters {
         std::size_t bytes = 0;
         std::list<Key>::iterator use;
     };
-    Raster* make(SDL_Texture* texture, const Key& key, int w, int h, double angle,
+    Raster* make(SDL_Surface* pixels, const Key& key, int w, int h, double angle,
                  const SDL_FPoint& centre, SDL_RendererFlip flip);
     void drop(std::map<Key, Raster>::iterator it);
 

@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
@@ -155,6 +156,8 @@ std::string SdlPlatform::State::open_window() {
     const Uint32 format = software ? SDL_GetWindowPixelFormat(window) : 0;
     renderer = std::make_unique<Renderer>(sdl_renderer, asset_dir, 1,
                                           format == SDL_PIXELFORMAT_UNKNOWN ? 0 : format);
+    // A piece drawn for the first time mid-room would cost its frame the rasterising.
+    renderer->set_ahead(true);
     partial = PartialPresent::open(window, sdl_renderer);
     return "";
 }
@@ -472,6 +475,14 @@ void SdlPlatform::present(const engine::DrawList& list) {
     }
 }
 
+void SdlPlatform::set_pictures_ahead(bool on) {
+    s_->renderer->set_ahead(on);
+}
+
+std::size_t SdlPlatform::pixel_bytes() const {
+    return s_->renderer->pixel_bytes();
+}
+
 std::size_t SdlPlatform::texture_bytes() const {
     return s_->renderer->texture_bytes();
 }
@@ -500,6 +511,25 @@ void SdlPlatform::run(const std::function<bool()>& frame,
 
 void SdlPlatform::toggle_fullscreen() {
     SDL_SetWindowFullscreen(s_->window, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+std::pair<int, int> SdlPlatform::output_size() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(s_->sdl_renderer, &w, &h);
+    return {w, h};
+}
+
+bool SdlPlatform::save_frame(const std::string& png_path) const {
+    const auto [w, h] = output_size();
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    if (!shot) return false;
+    bool ok = SDL_RenderReadPixels(s_->sdl_renderer, nullptr, SDL_PIXELFORMAT_RGB888, shot->pixels,
+                                   shot->pitch) == 0 &&
+              IMG_SavePNG(shot, png_path.c_str()) == 0;
+    if (!ok)
+        std::fprintf(stderr, "window: cannot save %s (%s)\n", png_path.c_str(), SDL_GetError());
+    SDL_FreeSurface(shot);
+    return ok;
 }
 
 bool SdlPlatform::fullscreen() const {

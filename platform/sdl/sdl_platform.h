@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/draw.h"
 #include "engine/host.h"
@@ -42,11 +43,22 @@ class SdlPlatform final : public engine::Audio, public engine::Dialogs, public e
     // pace has come).
     void set_frame_rate(int hz) { rate_ = hz; }
 
+    // Pictures of a room's pieces prepared ahead by a worker thread (on by default), or
+    // rasterised when first drawn.
+    void set_pictures_ahead(bool on);
+
     // Bytes of the pictures and texts held as textures now.
     std::size_t texture_bytes() const;
+    // Bytes of the pictures' pixels kept beside their textures (a software renderer's).
+    std::size_t pixel_bytes() const;
 
     void toggle_fullscreen();
     bool fullscreen() const;
+    // The window's drawable pixels now.
+    std::pair<int, int> output_size() const;
+    // Writes what the last present drew to a PNG file, at the window's pixels; false when
+    // the pixels cannot be read back (a GL window that swapped them away) or written.
+    bool save_frame(const std::string& png_path) const;
     bool quit_requested() const { return quit_; }
 
     // The audio device opens beside the first frames; until it is open (or known missing),

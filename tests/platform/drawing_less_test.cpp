@@ -47,15 +47,57 @@ std::string glow_svg(int w, int h) {
            std::to_string(w / 3) + "\" height=\"3\" fill=\"#ff0000\"/></svg>";
 }
 
+// Dark all round, clear in a soft spot in the middle: the dark challenge's way.
+std::string hole_svg(int side) {
+    const std::string n = std::to_string(side);
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + n + "\" height=\"" + n +
+           "\" viewBox=\"0 0 " + n + " " + n +
+           "\"><defs><radialGradient id=\"d\" cx=\"50%\" cy=\"50%\" r=\"50%\">"
+           "<stop offset=\"0\" stop-color=\"#02030a\" stop-opacity=\"0\"/>"
+           "<stop offset=\"0.3\" stop-color=\"#02030a\" stop-opacity=\"1\"/>"
+           "<stop offset=\"1\" stop-color=\"#02030a\" stop-opacity=\"1\"/>"
+           "</radialGradient></defs><rect width=\"" +
+           n + "\" height=\"" + n + "\" fill=\"url(#d)\"/></svg>";
+}
+
+// An opaque disc with spokes, clear in its corners: a large turning piece.
+std::string wheel_svg(int side) {
+    const std::string n = std::to_string(side), h = std::to_string(side / 2);
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + n + "\" height=\"" + n +
+           "\" viewBox=\"0 0 " + n + " " + n + "\"><circle cx=\"" + h + "\" cy=\"" + h + "\" r=\"" +
+           h + "\" fill=\"#c4ced6\"/><rect x=\"" + std::to_string(side / 2 - 3) +
+           "\" y=\"8\" width=\"6\" height=\"" + std::to_string(side - 16) +
+           "\" fill=\"#eef3f6\"/></svg>";
+}
+
+// Channels of two images that differ by more than `by`, and the largest difference.
+struct Spread {
+    long over = 0;
+    int worst = 0;
+};
+Spread spread(const pictures::Image& a, const pictures::Image& b, int by) {
+    Spread s;
+    if (a.w != b.w || a.h != b.h) return {1L << 40, 255};
+    for (std::size_t p = 0; p < a.argb.size(); ++p) {
+        int d = 0;
+        for (int shift : {0, 8, 16})
+            d = std::max(
+                d, std::abs(int((a.argb[p] >> shift) & 255) - int((b.argb[p] >> shift) & 255)));
+        s.worst = std::max(s.worst, d);
+        if (d > by) ++s.over;
+    }
+    return s;
+}
+
 // A software canvas and a renderer drawing into it.
 struct Canvas {
     SDL_Surface* surface = nullptr;
     SDL_Renderer* sdl = nullptr;
     std::unique_ptr<platform::Renderer> renderer;
 
-    explicit Canvas(const std::string& asset_dir) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, platform::field_width, platform::field_height,
-                                                 32, SDL_PIXELFORMAT_ARGB8888);
+    explicit Canvas(const std::string& asset_dir, int w = platform::field_width,
+                    int h = platform::field_height) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (surface) sdl = SDL_CreateSoftwareRenderer(surface);
         if (sdl) renderer = std::make_unique<platform::Renderer>(sdl, asset_dir);
     }
@@ -132,6 +174,10 @@ class DrawingLess : public testing::Test {
         pictures::write_file(sprites + "glow.svg", glow_svg(120, 90));
         pictures::write_file(sprites + "bar.svg", pictures::svg(40, 20, "#ffffff", "#ff0000"));
         pictures::write_file(sprites + "dot.svg", glow_svg(24, 24));
+        pictures::write_file(sprites + "hole.svg", hole_svg(104));
+        pictures::write_file(sprites + "edge.svg", pictures::svg(10, 10, "#ffffff"));
+        pictures::write_file(sprites + "wheel.svg", wheel_svg(240));
+        pictures::write_file(sprites + "wheel_rim.svg", pictures::svg(250, 250, "#ffe000"));
     }
 
     pictures::TempDir dir;
@@ -140,6 +186,10 @@ class DrawingLess : public testing::Test {
     engine::Sprite glow = sprite("glow", 120, 90, 60, 45, "glow.svg");
     engine::Sprite bar = sprite("bar", 40, 20, 20, 10, "bar.svg");
     engine::Sprite dot = sprite("dot", 24, 24, 12, 12, "dot.svg");
+    engine::Sprite hole = sprite("hole", 104, 104, 52, 52, "hole.svg");
+    engine::Sprite edge = sprite("edge", 10, 10, 0, 0, "edge.svg");
+    engine::Sprite wheel = sprite("wheel", 240, 240, 120, 120, "wheel.svg");
+    engine::Sprite wheel_rim = sprite("wheel_rim", 250, 250, 125, 125, "wheel_rim.svg");
 };
 
 // --- the kept layer ---
@@ -403,6 +453,125 @@ TEST_F(DrawingLess, AnglesBetweenStepsAreRoundedOnlyWhenManyTurn) {
                                                      int((b.argb[p] >> shift) & 255)));
             EXPECT_LE(worst, 40);
         }
+    }
+}
+
+// --- pictures with a one-coloured rim ---
+
+// The darkness (a soft hole in a picture drawn five times its size) and a stretched white
+// square, drawn as fills around their middles: what a stretched copy of the whole shows, to a
+// shade, at the field's own pixels and mirrored, faded and tinted.
+TEST_F(DrawingLess, RimFillsMatchCopyingTheWholePicture) {
+    Canvas fills(dir.path()), copies(dir.path());
+    ASSERT_TRUE(fills.renderer && copies.renderer);
+    copies.renderer->set_rim_fills(false);
+    struct Case {
+        const engine::Sprite* s;
+        double x, y, sx, sy, alpha;
+        Rgb tint;
+    };
+    const Case cases[] = {{&hole, 640.3, 360.6, 5, 5, 1, engine::white},
+                          {&hole, 200, 500, -5, 5, 0.7, Rgb{255, 120, 0}},
+                          {&hole, 900.5, 100, 2.5, -3, 1, engine::white},
+                          {&hole, 1000, 600, 1, 1, 1, engine::white},
+                          {&edge, 100.4, 80.7, 30.3, 1.2, 1, Rgb{0, 200, 255}},
+                          {&edge, 300, 200, 11, 40, 0.16, Rgb{255, 0, 90}}};
+    for (const Case& c : cases) {
+        engine::DrawList l = base_list(Rgb{90, 160, 60});
+        l.sprite({&glow, 0, c.x, c.y, 2, 2, 0, 1, engine::white});
+        l.sprite({c.s, 0, c.x, c.y, c.sx, c.sy, 0, c.alpha, c.tint});
+        const Spread d = spread(fills.draw(l), copies.draw(l), 6);
+        EXPECT_EQ(d.over, 0) << c.s->name << " at " << c.x << "," << c.y << ", worst " << d.worst;
+    }
+}
+
+// --- the field at its own pixels, stretched once ---
+
+// A software renderer in a window larger than the field draws the field at its own pixels and
+// stretches it once: the kept layer and the turned rasters hold at that window size too, and
+// the picture is what drawing each command scaled shows, but for smoothing.
+TEST_F(DrawingLess, AScaledSoftwareFieldIsDrawnAtItsOwnPixelsAndStretched) {
+    Canvas field(dir.path(), 1920, 1080), scaled(dir.path(), 1920, 1080);
+    ASSERT_TRUE(field.renderer && scaled.renderer);
+    scaled.renderer->set_field_target(false);
+    pictures::Image a, b;
+    int from_rasters = 0, scaled_from_rasters = 0;
+    for (int f = 0; f < 4; ++f) {
+        engine::DrawList l = road_frame(*this, f);
+        l.sprite({&wheel, 0, 700, 300, 1, 1, 0.25 * f, 1, engine::white});
+        a = field.draw(l);
+        b = scaled.draw(l);
+        from_rasters += field.renderer->last_frame().turned_from_rasters;
+        scaled_from_rasters += scaled.renderer->last_frame().turned_from_rasters;
+    }
+    EXPECT_GT(from_rasters, 0);
+    EXPECT_EQ(scaled_from_rasters, 0);
+    EXPECT_GT(field.renderer->last_frame().kept, 0);
+    // Smoothing differs along edges; nowhere does a piece show or hide.
+    const Spread d = spread(a, b, 64);
+    EXPECT_LT(d.over, long{a.w} * a.h / 200) << "worst " << d.worst;
+    // The letterbox of a window of another shape stays black.
+    Canvas tall(dir.path(), 1280, 1000);
+    ASSERT_TRUE(tall.renderer);
+    const pictures::Image t = tall.draw(road_frame(*this, 0));
+    EXPECT_EQ(t.at(640, 5), (Rgb{0, 0, 0}));
+    EXPECT_EQ(t.at(640, 500), (Rgb{30, 20, 70}));
+}
+
+// --- large turned pictures ---
+
+// A large opaque picture turned over a larger one of another colour, turned with it: no pixel
+// of the inner picture's middle shows the one behind, at any angle, drawn at the field's pixels
+// or from kept rasters.
+TEST_F(DrawingLess, LargeTurnedPicturesHaveNoHoles) {
+    Canvas canvas(dir.path());
+    ASSERT_TRUE(canvas.renderer);
+    for (bool rasters : {false, true}) {
+        canvas.renderer->set_turned_rasters(rasters);
+        for (double angle = 0.25; angle < 360; angle += 11.3) {
+            engine::DrawList l = base_list(Rgb{30, 20, 70});
+            l.sprite({&wheel_rim, 0, 640.4, 360.7, 1, 1, angle, 1, engine::white});
+            l.sprite({&wheel, 0, 640.4, 360.7, 1, 1, angle, 1, Rgb{200, 0, 100}});
+            const pictures::Image img = canvas.draw(l);
+            long behind = 0;
+            for (int y = 250; y < 470; ++y)
+                for (int x = 530; x < 750; ++x) {
+                    const double dx = x + 0.5 - 640.4, dy = y + 0.5 - 360.7;
+                    if (dx * dx + dy * dy > 110.0 * 110.0) continue;
+                    const Rgb c = img.at(x, y);
+                    if (c.g > 40 || c.r < 140) ++behind;
+                }
+            EXPECT_EQ(behind, 0) << "angle " << angle << (rasters ? ", from rasters" : "");
+        }
+    }
+}
+
+// The same turned by a GL renderer, where the machine has GL: inside the turned pictures and
+// away from them the software renderer's own turning shows what a GPU's does (a pixel's worth
+// of smoothing apart: nothing behind shows through); their edges differ, GL's are not smoothed.
+TEST_F(DrawingLess, TurnedPicturesMatchGl) {
+    GlCanvas gl(dir.path());
+    if (!gl.renderer) GTEST_SKIP() << "no GL here";
+    Canvas canvas(dir.path());
+    ASSERT_TRUE(canvas.renderer);
+    for (double angle : {0.25, 17.0, 45.5, 133.1, 271.75}) {
+        engine::DrawList l = base_list(Rgb{30, 20, 70});
+        l.sprite({&wheel_rim, 0, 640.4, 360.7, 1, 1, angle, 1, engine::white});
+        l.sprite({&wheel, 0, 640.4, 360.7, 1, 1, angle, 1, Rgb{200, 0, 100}});
+        const pictures::Image a = canvas.draw(l);
+        gl.renderer->draw(l);
+        const pictures::Image b = gl.pixels();
+        long over = 0;
+        for (int y = 0; y < a.h; ++y)
+            for (int x = 0; x < a.w; ++x) {
+                const double r = std::hypot(x + 0.5 - 640.4, y + 0.5 - 360.7);
+                if (r > 116 && r < 185) continue;  // the wheel's edge, the square's corners
+                const Rgb p = a.at(x, y), q = b.at(x, y);
+                if (std::abs(p.r - q.r) > 64 || std::abs(p.g - q.g) > 64 ||
+                    std::abs(p.b - q.b) > 64)
+                    ++over;
+            }
+        EXPECT_EQ(over, 0) << "angle " << angle;
     }
 }
 

@@ -134,4 +134,95 @@ TEST_F(PictureMemory, AFadedOutTextIsNeverRendered) {
     EXPECT_EQ(renderer->cached_texts(), 1u);
 }
 
+// A piece drawn for the first time mid-room costs its frame nothing when it was prepared
+// ahead: the first sprite of a table drawn in a room visit has the rest of that table made by a
+// worker thread, held through the visit however late they come, and drawn alike.
+TEST_F(PictureMemory, PiecesOfATableAlreadyDrawnArePreparedAhead) {
+    pictures::write_file(dir.path() + "/sprites/pieces.table",
+                         "# a level's pieces\n"
+                         "a 100 50 0 0 1 none\n"
+                         "b 40 40 0 0 1 box\n"
+                         "big 700 700 0 0 1 none\n");
+    pictures::write_file(dir.path() + "/sprites/big.svg", pictures::svg(700, 700, "#00ff00"));
+    engine::Sprite big = sprite("big", 700, 700, "big.svg");
+    SDL_Surface* plain_surface = SDL_CreateRGBSurfaceWithFormat(
+        0, platform::field_width, platform::field_height, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(plain_surface, nullptr);
+    SDL_Renderer* plain_sdl = SDL_CreateSoftwareRenderer(plain_surface);
+    ASSERT_NE(plain_sdl, nullptr);
+    {
+        platform::Renderer plain(plain_sdl, dir.path());
+        ASSERT_TRUE(renderer->set_ahead(true));
+        for (platform::Renderer* r : {renderer.get(), &plain}) {
+            engine::DrawList l;
+            l.clear(engine::black);
+            l.room_visit = 1;
+            l.sprite({&a, 0, 100, 100});
+            r->draw(l);
+            EXPECT_EQ(r->last_frame().rasterised, 1);
+        }
+        renderer->settle_ahead();
+        EXPECT_TRUE(holds("b.svg"));
+        // Larger than a piece: a backdrop is drawn from the first frame, nothing to gain.
+        EXPECT_FALSE(holds("big.svg"));
+        // Held through the sweep of the visit, though no frame has drawn it yet.
+        for (int f = 0; f < platform::Pictures::keep_frames + 5; ++f) frame(1, {&a});
+        EXPECT_TRUE(holds("b.svg"));
+        engine::DrawList l;
+        l.clear(engine::black);
+        l.room_visit = 1;
+        l.sprite({&a, 0, 100, 100});
+        l.sprite({&b, 0, 300, 100, 2, 2, 30, 0.8, engine::Rgb{0, 255, 0}});
+        renderer->draw(l);
+        EXPECT_EQ(renderer->last_frame().rasterised, 0);
+        plain.draw(l);
+        EXPECT_EQ(plain.last_frame().rasterised, 1);
+        SDL_RenderFlush(sdl);
+        SDL_RenderFlush(plain_sdl);
+        const pictures::Image ahead = pictures::from_surface(surface);
+        const pictures::Image drawn = pictures::from_surface(plain_surface);
+        EXPECT_EQ(ahead.argb, drawn.argb);
+        // A later visit that draws nothing of the table lets it go as usual.
+        for (int f = 0; f < platform::Pictures::keep_frames + 5; ++f) frame(2, {&big});
+        EXPECT_FALSE(holds("b.svg"));
+    }
+    SDL_DestroyRenderer(plain_sdl);
+    SDL_FreeSurface(plain_surface);
+}
+
+// A frame that needs several new pictures (a room's first) has them rasterised side by side:
+// the same pictures, held alike, the frame drawn alike.
+TEST_F(PictureMemory, NewPicturesOfOneFrameAreRasterisedTogetherAlike) {
+    pictures::write_file(dir.path() + "/sprites/c.svg",
+                         pictures::svg(64, 30, "#00ffff", "#ff0000"));
+    engine::Sprite c = sprite("c", 64, 30, "c.svg");
+    SDL_Surface* plain_surface = SDL_CreateRGBSurfaceWithFormat(
+        0, platform::field_width, platform::field_height, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(plain_surface, nullptr);
+    SDL_Renderer* plain_sdl = SDL_CreateSoftwareRenderer(plain_surface);
+    ASSERT_NE(plain_sdl, nullptr);
+    {
+        platform::Renderer plain(plain_sdl, dir.path());
+        plain.set_layer_cache(false);
+        ASSERT_TRUE(renderer->set_ahead(true));
+        engine::DrawList l;
+        l.clear(engine::Rgb{20, 30, 40});
+        l.room_visit = 1;
+        l.sprite({&a, 0, 100, 100});
+        l.sprite({&b, 0, 300, 100, 1.5, 1, 20, 0.7, engine::Rgb{255, 128, 0}});
+        l.sprite({&c, 0, 500, 300});
+        l.sprite({&a, 0, 700, 500, -1, 1});
+        renderer->draw(l);
+        plain.draw(l);
+        EXPECT_EQ(renderer->last_frame().rasterised, 3);
+        EXPECT_EQ(plain.last_frame().rasterised, 3);
+        EXPECT_EQ(renderer->pictures().bytes(), plain.pictures().bytes());
+        SDL_RenderFlush(sdl);
+        SDL_RenderFlush(plain_sdl);
+        EXPECT_EQ(pictures::from_surface(surface).argb, pictures::from_surface(plain_surface).argb);
+    }
+    SDL_DestroyRenderer(plain_sdl);
+    SDL_FreeSurface(plain_surface);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "app/game_setup.h"
 #include "engine/error.h"
+#include "engine/text.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace {
@@ -34,11 +35,15 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         if (a == "--room" && i + 1 < argc) {
             room = argv[++i];
+            if (room.empty()) {
+                std::cerr << "crystal: --room: the room name is empty\n";
+                return 2;
+            }
         } else if (a == "--help" || a == "-h") {
             std::cout << usage;
             return 0;
         } else {
-            std::cerr << "crystal: unknown option '" << a << "'\n" << usage;
+            std::cerr << "crystal: unknown option " << engine::quoted(a) << "\n" << usage;
             return 2;
         }
     }
@@ -52,17 +57,14 @@ int main(int argc, char** argv) {
     }
     // Checked before a window opens.
     if (!room.empty() && !assets.rooms.find(room)) {
-        std::cerr << "crystal: --room: no room named '" << room << "'\n";
+        std::cerr << "crystal: --room: no room named " << engine::quoted(room) << "\n";
         return 2;
     }
     try {
         platform::SdlPlatform sdl(app::data_dirs().assets, app::data_dirs().audio);
         engine::World world(assets, sdl.host(), std::random_device{}());
         const bool trace = trace_rooms();
-        if (room.empty())
-            app::start_game(world);
-        else
-            app::start_game_in_room(world, room);
+        app::start_game(world, room);
         const auto frame = [&] {
             if (!sdl.poll(world.input())) {
                 // The window was closed: the player leaves the game and nothing is lost.

@@ -4,6 +4,7 @@
 // and hold no level's facts themselves.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,6 +117,9 @@ const Level* level_by_code(double lech);
 const Level* level_by_key(std::string_view key);
 // The level whose chain or practice rooms hold room; null for other rooms.
 const Level* level_of_room(std::string_view room);
+// The run a room belongs to, as `lech` says it: its level's code (practice rooms included), -1
+// for a challenge course's room, nothing for the menus.
+std::optional<double> run_of_room(std::string_view room);
 // Every checkpoint of every level.
 const Checkpoint* checkpoint(double number);
 // Every registered course, in order.

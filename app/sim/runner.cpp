@@ -9,9 +9,9 @@
 #include "app/game_setup.h"
 #include "app/sim/json.h"
 #include "engine/error.h"
+#include "engine/text.h"
 #include "platform/headless/headless_platform.h"
 #include "state/game_state.h"
-#include "state/progress_store.h"
 
 namespace sim {
 
@@ -52,14 +52,11 @@ Sim::Sim(const Options& options) : options_(options) {
     state::reset();
     platform_ = std::make_unique<platform::HeadlessPlatform>(app::data_dirs().assets, save_dir_);
     world_ = std::make_unique<engine::World>(assets, platform_->host(), options.seed);
-    if (!options.room.empty()) {
-        if (!assets.rooms.find(options.room))
-            throw OptionError("--room: no room named '" + options.room + "'");
-        state::set_save_dir(platform_->save_dir());
-        state::Load();
-    }
-    for (auto& [name, value] : options.sets) *state::g().find(name) = value;
-    app::start_game(*world_, options.room);
+    if (!options.room.empty() && !assets.rooms.find(options.room))
+        throw OptionError("--room: no room named " + engine::quoted(options.room));
+    app::start_game(*world_, options.room, [&] {
+        for (auto& [name, value] : options.sets) *state::g().find(name) = value;
+    });
     set_script({});
 }
 

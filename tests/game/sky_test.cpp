@@ -445,7 +445,7 @@ TEST_F(Sky, StartingInALevelRoomStartsARunOfThatLevel) {
     g().diamond_get = 1;
     g().fuhuo = 3;
     g().save = 5;
-    app::start_game_in_room(w(), "room_level_sky_1");
+    app::start_game(w(), "room_level_sky_1");
     frames(1);
     EXPECT_EQ(w().room().name, "room_level_sky_1");
     EXPECT_EQ(g().lech, 7);
@@ -453,7 +453,7 @@ TEST_F(Sky, StartingInALevelRoomStartsARunOfThatLevel) {
     EXPECT_EQ(g().fuhuo, 0);
     EXPECT_EQ(g().save, 0);
     EXPECT_EQ(g().sky, 1) << "the progress file was read";
-    EXPECT_THROW(app::start_game_in_room(w(), "room_no_such"), std::invalid_argument);
+    EXPECT_THROW(app::start_game(w(), "room_no_such"), std::invalid_argument);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/text.h"
+
 namespace state {
 namespace {
 
@@ -72,18 +74,6 @@ bool readable_value(const ProgressDoc& doc, const SavedKey& k) {
     return text == nullptr || read_whole(text, value) == Reading::whole;
 }
 
-// A file value quoted for a message: printable ASCII only, and short.
-std::string quoted(std::string_view s) {
-    constexpr std::size_t kMax = 40;
-    std::string out = "\"";
-    for (std::size_t i = 0; i < s.size() && i < kMax; ++i) {
-        char c = s[i];
-        out += c >= 0x20 && c < 0x7F ? c : '?';
-    }
-    if (s.size() > kMax) out += "...";
-    return out + "\"";
-}
-
 }  // namespace
 
 bool write_all(int fd, const char* data, std::size_t size) {
@@ -116,12 +106,17 @@ void ProgressStore::Load(GameState& gs) {
             held_ = true;
             doc = ProgressDoc();
             report_memory_only("not a progress file (no line of it is INI text); using defaults");
-        } else if (doc.dropped_lines() > 0) {
-            report(file, std::to_string(doc.dropped_lines()) + " line(s) from line " +
-                             std::to_string(doc.first_dropped_line()) +
-                             " are not INI text and are left out; the next save keeps the old "
-                             "file as " +
-                             backup_path().filename().string());
+        } else {
+            const std::string kept =
+                "; the next save keeps the old file as " + backup_path().filename().string();
+            if (doc.dropped_lines() > 0)
+                report(file, std::to_string(doc.dropped_lines()) + " line(s) from line " +
+                                 std::to_string(doc.first_dropped_line()) +
+                                 " are not INI text and are left out" + kept);
+            if (doc.repeated_keys() > 0)
+                report(file, std::to_string(doc.repeated_keys()) + " key(s) from line " +
+                                 std::to_string(doc.first_repeated_line()) +
+                                 " are given more than once; the last of each is used" + kept);
         }
     }
     for (const SavedKey& k : saved_keys()) {
@@ -135,11 +130,11 @@ void ProgressStore::Load(GameState& gs) {
                 gs.*k.member = static_cast<double>(value);
                 break;
             case Reading::not_whole:
-                report(file, "[" + section + "] " + key + ": " + quoted(text) +
+                report(file, "[" + section + "] " + key + ": " + engine::quoted(text) +
                                  " is not a whole number; using " + whole_text(k.missing, 0));
                 break;
             case Reading::out_of_range:
-                report(file, "[" + section + "] " + key + ": " + quoted(text) +
+                report(file, "[" + section + "] " + key + ": " + engine::quoted(text) +
                                  " is out of range; using " + whole_text(k.missing, 0));
                 break;
         }
@@ -160,35 +155,62 @@ bool ProgressStore::write(const GameState& gs, bool whole_state) {
     if (memory_only() || held_) return false;
     const FileRead read = read_progress_file(file_path());
     if (read.result == FileRead::Result::failed) {
-        report_memory_only("cannot read (" + read.why + ")");
+        report_save_failure("the file there cannot be read: " + read.why);
         return false;
     }
     ProgressDoc doc = ProgressDoc::parse(read.bytes);
     if (doc.foreign()) {
-        report_memory_only("not a progress file (no line of it is INI text)");
+        report_save_failure("the file there is not a progress file");
         return false;
     }
-    bool loses_something = doc.dropped_lines() > 0;
+    bool loses_something = doc.dropped_lines() > 0 || doc.repeated_keys() > 0;
     for (const SavedKey& k : saved_keys()) {
         // death_save writes the one death row; every other key keeps what the file held.
         if (!whole_state && k.member != &GameState::death) continue;
         if (!readable_value(doc, k)) loses_something = true;
         doc.set(k.section, k.key, whole_text(gs.*k.member, k.missing));
     }
+    // Never a file the next start would refuse as too large.
+    int left_out = 0;
+    const std::string text = doc.render(kMaxProgressFileBytes, &left_out);
+    if (left_out > 0) {
+        loses_something = true;
+        report(file_path(), std::to_string(left_out) +
+                                " key(s) the file does not know are left out, past the size a "
+                                "progress file may have; the old file is kept as " +
+                                backup_path().filename().string());
+    }
     // What the new file cannot hold stays beside it, whole, before anything is replaced.
     if (loses_something && !write_file(backup_path(), read.bytes)) return false;
-    return write_file(file_path(), doc.render());
+    if (!write_file(file_path(), text)) return false;
+    save_failure_reported_ = false;
+    return true;
+}
+
+// Where a write to `path` goes: through any links, to the file they name (which need not
+// exist yet), so a progress file linked elsewhere stays a link.
+std::filesystem::path write_target(const std::filesystem::path& path) {
+    std::filesystem::path target = path;
+    std::error_code ec;
+    // As many links as the system follows when it opens a file.
+    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(target, ec); ++hops) {
+        const std::filesystem::path to = std::filesystem::read_symlink(target, ec);
+        if (ec) break;
+        target = to.is_absolute() ? to : target.parent_path() / to;
+    }
+    return target;
 }
 
 // Writes a temporary file beside the target and renames it over it, so an interrupted write
 // leaves the previous file whole.
-bool ProgressStore::write_file(const std::filesystem::path& target, const std::string& text) {
+bool ProgressStore::write_file(const std::filesystem::path& file, const std::string& text) {
     std::error_code ec;
     std::filesystem::create_directories(dir_, ec);
     if (ec) {
-        report_memory_only("cannot save (" + ec.message() + ")");
+        report_save_failure(ec.message());
         return false;
     }
+    const std::filesystem::path target = write_target(file);
     const std::string path = target.string();
     const std::string temp = path + ".tmp";
     // Whatever a killed write left behind (or anything else in its place) goes first; a fresh
@@ -196,7 +218,7 @@ bool ProgressStore::write_file(const std::filesystem::path& target, const std::s
     ::unlink(temp.c_str());
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
-        report_memory_only("cannot save (" + std::string(std::strerror(errno)) + ")");
+        report_save_failure(std::strerror(errno));
         return false;
     }
     bool ok = writer_(fd, text.data(), text.size()) && ::fsync(fd) == 0;
@@ -211,11 +233,13 @@ bool ProgressStore::write_file(const std::filesystem::path& target, const std::s
     }
     if (!ok) {
         ::unlink(temp.c_str());
-        report_memory_only("cannot save (" + std::string(std::strerror(error)) + ")");
+        report_save_failure(std::strerror(error));
         return false;
     }
     // The rename itself is durable only once the directory is flushed.
-    int dir_fd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    int dir_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir_fd >= 0) {
         ::fsync(dir_fd);
         ::close(dir_fd);
@@ -227,6 +251,15 @@ void ProgressStore::report_memory_only(const std::string& why) {
     if (memory_only_reported_) return;
     memory_only_reported_ = true;
     report(file_path(), why + "; progress is kept in memory only");
+}
+
+// The state stays in memory and the file as it was; a save that goes through ends the spell,
+// so a disk that fills again is said again.
+void ProgressStore::report_save_failure(const std::string& why) {
+    if (save_failure_reported_) return;
+    save_failure_reported_ = true;
+    report(file_path(),
+           "cannot save (" + why + "); the file keeps what it held and the next save tries again");
 }
 
 ProgressStore& store() {

@@ -235,7 +235,7 @@ TEST_F(ProgressStoreTest, UnwritableSaveDirectoryKeepsTheGameGoing) {
         });
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(lines_of(err).size(), 1u) << err;
-        EXPECT_NE(err.find("memory"), std::string::npos) << err;
+        EXPECT_NE(err.find("the next save tries again"), std::string::npos) << err;
         for (const auto& f : state::game_state_fields()) {
             EXPECT_EQ(gs.*f.member, before.*f.member) << f.name;
         }

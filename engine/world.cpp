@@ -86,8 +86,8 @@ void Assets::load(const std::string& dir, RoomOrder order) {
             auto probe = Kinds::find(p.kind)->make();
             for (auto& [name, value] : p.values)
                 if (!apply_value(*probe, name, value))
-                    throw LoadError(where(file, p.line) + "kind '" + p.kind + "' has no value '" +
-                                    name + "' that takes '" + value + "'");
+                    throw LoadError(where(file, p.line) + "kind '" + p.kind + "' has no value " +
+                                    quoted(name) + " that takes " + quoted(value));
         }
         layouts.emplace(r.name, std::move(layout));
     }

@@ -33,6 +33,7 @@ class ProgressStore {
     explicit ProgressStore(std::string save_dir = {}, ProgressWriter writer = write_all);
 
     bool memory_only() const { return dir_.empty(); }
+    const std::filesystem::path& dir() const { return dir_; }
     std::filesystem::path file_path() const { return dir_ / kProgressFileName; }
     std::filesystem::path backup_path() const { return file_path().string() + ".bak"; }
 

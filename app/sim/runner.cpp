@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <map>
 
@@ -12,6 +13,7 @@
 #include "engine/text.h"
 #include "platform/headless/headless_platform.h"
 #include "state/game_state.h"
+#include "state/progress_store.h"
 
 namespace sim {
 
@@ -48,19 +50,37 @@ std::string make_temp_dir() {
 
 Sim::Sim(const Options& options) : options_(options) {
     const engine::Assets& assets = shared_assets();
-    save_dir_ = options.save_dir.empty() ? make_temp_dir() : options.save_dir;
-    state::reset();
-    platform_ = std::make_unique<platform::HeadlessPlatform>(app::data_dirs().assets, save_dir_);
-    world_ = std::make_unique<engine::World>(assets, platform_->host(), options.seed);
     if (!options.room.empty() && !assets.rooms.find(options.room))
         throw OptionError("--room: no room named " + engine::quoted(options.room));
-    app::start_game(*world_, options.room, [&] {
-        for (auto& [name, value] : options.sets) *state::g().find(name) = value;
-    });
-    set_script({});
+    own_save_dir_ = options.save_dir.empty();
+    save_dir_ = own_save_dir_ ? make_temp_dir() : options.save_dir;
+    try {
+        state::reset();
+        platform_ =
+            std::make_unique<platform::HeadlessPlatform>(app::data_dirs().assets, save_dir_);
+        world_ = std::make_unique<engine::World>(assets, platform_->host(), options.seed);
+        app::start_game(*world_, options.room, [&] {
+            for (auto& [name, value] : options.sets) *state::g().find(name) = value;
+        });
+        set_script({});
+    } catch (...) {
+        remove_own_save_dir();
+        throw;
+    }
 }
 
-Sim::~Sim() = default;
+Sim::~Sim() {
+    remove_own_save_dir();
+}
+
+// A folder the run made for itself goes with it; the store stops writing there.
+void Sim::remove_own_save_dir() {
+    if (!own_save_dir_ || save_dir_.empty()) return;
+    if (platform_ && state::store().dir() == std::filesystem::path(platform_->save_dir()))
+        state::set_save_dir("");
+    std::error_code ec;
+    std::filesystem::remove_all(save_dir_, ec);
+}
 
 void Sim::set_script(Script script) {
     script_ = std::move(script);

@@ -22,7 +22,7 @@ class HeadlessPlatform;
 namespace sim {
 
 struct Options {
-    std::string save_dir;  // empty: a new temporary directory
+    std::string save_dir;  // empty: a new temporary directory, removed when the run ends
     std::string room;      // empty: the first room, as the game starts
     std::vector<std::pair<std::string, double>> sets;
     std::uint64_t seed = 1;
@@ -90,6 +90,7 @@ class Sim {
     const Options& options() const { return options_; }
 
   private:
+    void remove_own_save_dir();
     void start_sections(long frame);
     bool events_left() const;  // in the sections started so far
     void apply_events(long frame);
@@ -97,6 +98,7 @@ class Sim {
 
     Options options_;
     std::string save_dir_;
+    bool own_save_dir_ = false;  // made for this run, and removed with it
     std::unique_ptr<platform::HeadlessPlatform> platform_;
     std::unique_ptr<engine::World> world_;
     Script script_;

@@ -3,6 +3,7 @@
 // from the start of the run or from an anchor (`@ ROOM`, `@ +N`), shared lines pulled in with
 // `#! include`.
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -17,6 +18,9 @@ namespace sim {
 // Frame numbers and counts go up to this (over 92 hours of play), so that every sum the
 // runner makes of them stays far inside a long.
 inline constexpr long kMaxScriptFrames = 10'000'000;
+// A script is text of a few kilobytes; the runner reads no more than this of one (a recorded
+// hour of dragging is a few megabytes).
+inline constexpr std::size_t kMaxScriptBytes = 16u << 20;
 
 // Where the frames of a stretch of a script count from.
 struct Section {
@@ -77,7 +81,8 @@ Script parse_script(const std::vector<SourceLine>& lines);
 Script parse_script(std::string_view text, const std::string& name = "script");
 
 // The same script with every pointer and key event `by` frames later (earlier when negative),
-// counted within its section; fails naming the first event pushed before its section's start.
+// counted within its section; fails naming the first event pushed before its section's start
+// or past kMaxScriptFrames.
 Script shifted(const Script& script, long by);
 
 std::optional<engine::Key> key_named(std::string_view name);

@@ -1,10 +1,14 @@
 // The progress file read, written and read again: the same values come back, and a second
-// save writes the very same bytes (no line grows, none is lost).
+// save writes the very same bytes (no line grows, none is lost). An input that starts with
+// 0xFF is stretched: the rest, repeated, to a size near the largest the store reads, which a
+// save must never pass (see stretched()).
 
+#include <cstddef>
 #include <string>
 
 #include "state/game_state.h"
 #include "state/progress_file.h"
+#include "state/progress_store.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {
@@ -22,13 +26,21 @@ double loaded(const ProgressDoc& doc, const SavedKey& k) {
     return k.missing;
 }
 
-// Saves into doc as Save does (every key) or as death_save does (the death count only).
-std::string save(ProgressDoc& doc, const GameState& gs, bool whole_state) {
+// Saves into doc as Save does (every key) or as death_save does (the death count only), at
+// most as large as the store reads.
+std::string save(ProgressDoc& doc, const GameState& gs, bool whole_state, int& left_out) {
     for (const SavedKey& k : state::saved_keys()) {
         if (whole_state || k.member == &GameState::death)
             doc.set(k.section, k.key, state::whole_text(gs.*k.member, k.missing));
     }
-    return doc.render();
+    std::string text = doc.render(state::kMaxProgressFileBytes, &left_out);
+    fuzz::must(text.size() <= state::kMaxProgressFileBytes, "a save larger than Load reads");
+    return text;
+}
+
+std::string save(ProgressDoc& doc, const GameState& gs, bool whole_state) {
+    int left_out = 0;
+    return save(doc, gs, whole_state, left_out);
 }
 
 void check_round_trip(std::string_view bytes, bool whole_state) {
@@ -39,6 +51,7 @@ void check_round_trip(std::string_view bytes, bool whole_state) {
     const std::string first = save(doc, gs, whole_state);
 
     ProgressDoc again = ProgressDoc::parse(first);
+    fuzz::must(again.repeated_keys() == 0, "the store wrote a key twice");
     fuzz::must(again.dropped_lines() == 0, "a line the store wrote does not read back");
     fuzz::must(!again.foreign(), "the store wrote a file it calls foreign");
     for (const SavedKey& k : state::saved_keys()) {
@@ -46,13 +59,36 @@ void check_round_trip(std::string_view bytes, bool whole_state) {
         if (whole_state) fuzz::must(text != nullptr, "a saved key is missing");
         fuzz::must(loaded(again, k) == gs.*k.member, "a value changed from save to load");
     }
-    fuzz::must(save(again, gs, whole_state) == first, "a second save changed the file");
+    int left_out = 0;
+    fuzz::must(save(again, gs, whole_state, left_out) == first, "a second save changed the file");
+    fuzz::must(left_out == 0, "a second save left more out");
+}
+
+// The pattern repeated up to the largest size read, less `short_by` bytes, each '%' in it
+// standing for the number of the repetition, so that keys and sections can differ.
+std::string stretched(std::string_view pattern, std::size_t short_by) {
+    std::string out;
+    const std::size_t size = state::kMaxProgressFileBytes - short_by;
+    if (pattern.empty()) return out;
+    out.reserve(size);
+    for (long i = 0; out.size() < size; ++i) {
+        std::string copy;
+        for (char c : pattern) copy += c == '%' ? std::to_string(i) : std::string(1, c);
+        out.append(copy.substr(0, size - out.size()));
+    }
+    return out;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes = fuzz::text_of(data, size);
+    if (size >= 3 && data[0] == 0xFF) {
+        const std::size_t short_by = static_cast<std::size_t>(data[1]) << 8 | data[2];
+        const std::string big = stretched(bytes.substr(3), short_by);
+        check_round_trip(big, data[1] & 1);
+        return 0;
+    }
     check_round_trip(bytes, true);
     check_round_trip(bytes, false);
     return 0;

@@ -1,7 +1,7 @@
 // The progress file read, written and read again: the same values come back, and a second
 // save writes the very same bytes (no line grows, none is lost). An input that starts with
-// 0xFF is stretched: the rest, repeated, to a size near the largest the store reads, which a
-// save must never pass (see stretched()).
+// 0xFF is stretched to a size near a limit, which its save must never pass: mostly a small one,
+// so the fuzzer stays quick, and the store's own when the next byte is 0xFF too.
 
 #include <cstddef>
 #include <string>
@@ -17,6 +17,8 @@ using state::GameState;
 using state::ProgressDoc;
 using state::SavedKey;
 
+constexpr std::size_t kSmallLimit = 16 << 10;
+
 // What Load gives for one key.
 double loaded(const ProgressDoc& doc, const SavedKey& k) {
     const char* text = doc.value(k.section, k.key);
@@ -27,28 +29,25 @@ double loaded(const ProgressDoc& doc, const SavedKey& k) {
 }
 
 // Saves into doc as Save does (every key) or as death_save does (the death count only), at
-// most as large as the store reads.
-std::string save(ProgressDoc& doc, const GameState& gs, bool whole_state, int& left_out) {
+// most `limit` bytes.
+std::string save(ProgressDoc& doc, const GameState& gs, bool whole_state, std::size_t limit,
+                 int& left_out) {
     for (const SavedKey& k : state::saved_keys()) {
         if (whole_state || k.member == &GameState::death)
             doc.set(k.section, k.key, state::whole_text(gs.*k.member, k.missing));
     }
-    std::string text = doc.render(state::kMaxProgressFileBytes, &left_out);
-    fuzz::must(text.size() <= state::kMaxProgressFileBytes, "a save larger than Load reads");
+    std::string text = doc.render(limit, &left_out);
+    fuzz::must(text.size() <= limit, "a save larger than Load reads");
     return text;
 }
 
-std::string save(ProgressDoc& doc, const GameState& gs, bool whole_state) {
-    int left_out = 0;
-    return save(doc, gs, whole_state, left_out);
-}
-
-void check_round_trip(std::string_view bytes, bool whole_state) {
+void check_round_trip(std::string_view bytes, bool whole_state, std::size_t limit) {
     ProgressDoc doc = ProgressDoc::parse(bytes);
     if (doc.foreign()) return;  // the store never writes over such a file
     GameState gs;
     for (const SavedKey& k : state::saved_keys()) gs.*k.member = loaded(doc, k);
-    const std::string first = save(doc, gs, whole_state);
+    int left_out = 0;
+    const std::string first = save(doc, gs, whole_state, limit, left_out);
 
     ProgressDoc again = ProgressDoc::parse(first);
     fuzz::must(again.repeated_keys() == 0, "the store wrote a key twice");
@@ -59,16 +58,15 @@ void check_round_trip(std::string_view bytes, bool whole_state) {
         if (whole_state) fuzz::must(text != nullptr, "a saved key is missing");
         fuzz::must(loaded(again, k) == gs.*k.member, "a value changed from save to load");
     }
-    int left_out = 0;
-    fuzz::must(save(again, gs, whole_state, left_out) == first, "a second save changed the file");
+    fuzz::must(save(again, gs, whole_state, limit, left_out) == first,
+               "a second save changed the file");
     fuzz::must(left_out == 0, "a second save left more out");
 }
 
-// The pattern repeated up to the largest size read, less `short_by` bytes, each '%' in it
-// standing for the number of the repetition, so that keys and sections can differ.
-std::string stretched(std::string_view pattern, std::size_t short_by) {
+// The pattern repeated up to `size` bytes, each '%' in it standing for the number of the
+// repetition, so that keys and sections can differ.
+std::string stretched(std::string_view pattern, std::size_t size) {
     std::string out;
-    const std::size_t size = state::kMaxProgressFileBytes - short_by;
     if (pattern.empty()) return out;
     out.reserve(size);
     for (long i = 0; out.size() < size; ++i) {
@@ -84,12 +82,14 @@ std::string stretched(std::string_view pattern, std::size_t short_by) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes = fuzz::text_of(data, size);
     if (size >= 3 && data[0] == 0xFF) {
-        const std::size_t short_by = static_cast<std::size_t>(data[1]) << 8 | data[2];
-        const std::string big = stretched(bytes.substr(3), short_by);
-        check_round_trip(big, data[1] & 1);
+        // The limit, and how far short of it the file stops (0 to 255 bytes).
+        const std::size_t limit = data[1] == 0xFF ? state::kMaxProgressFileBytes : kSmallLimit;
+        const std::string big = stretched(bytes.substr(3), limit - data[2]);
+        check_round_trip(big, true, limit);
+        check_round_trip(big, false, limit);
         return 0;
     }
-    check_round_trip(bytes, true);
-    check_round_trip(bytes, false);
+    check_round_trip(bytes, true, state::kMaxProgressFileBytes);
+    check_round_trip(bytes, false, state::kMaxProgressFileBytes);
     return 0;
 }

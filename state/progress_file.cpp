@@ -262,7 +262,7 @@ ProgressDoc ProgressDoc::parse(std::string_view bytes) {
     std::string clean;
     bool in_section = false;
     std::string section;                       // lower case, as names match
-    std::map<std::string, int> first_line_of;  // "section\nkey", lower case
+    std::map<std::string, int> first_line_of;  // by "section\nkey" in lower case: last line
     int number = 0;
     std::size_t at = 0;
     while (at < bytes.size()) {
@@ -292,10 +292,11 @@ ProgressDoc ProgressDoc::parse(std::string_view bytes) {
             case Line::Type::entry: {
                 ++doc.kept_;
                 clean.append(line.name).append(" = ").append(line.value).append("\n");
-                auto [at, fresh] = first_line_of.emplace(section + "\n" + lower(line.name), number);
+                auto [seen, fresh] =
+                    first_line_of.emplace(section + "\n" + lower(line.name), number);
                 if (!fresh) {
-                    if (doc.repeated_++ == 0) doc.first_repeated_ = at->second;
-                    at->second = number;
+                    if (doc.repeated_++ == 0) doc.first_repeated_ = seen->second;
+                    seen->second = number;
                 }
                 break;
             }

@@ -74,6 +74,20 @@ bool readable_value(const ProgressDoc& doc, const SavedKey& k) {
     return text == nullptr || read_whole(text, value) == Reading::whole;
 }
 
+// Where a write to `path` goes: through any links, to the file they name (which need not
+// exist yet), so a progress file linked elsewhere stays a link.
+std::filesystem::path write_target(const std::filesystem::path& path) {
+    std::filesystem::path target = path;
+    std::error_code ec;
+    // As many links as the system follows when it opens a file.
+    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(target, ec); ++hops) {
+        const std::filesystem::path to = std::filesystem::read_symlink(target, ec);
+        if (ec) break;
+        target = to.is_absolute() ? to : target.parent_path() / to;
+    }
+    return target;
+}
+
 }  // namespace
 
 bool write_all(int fd, const char* data, std::size_t size) {
@@ -173,32 +187,17 @@ bool ProgressStore::write(const GameState& gs, bool whole_state) {
     // Never a file the next start would refuse as too large.
     int left_out = 0;
     const std::string text = doc.render(kMaxProgressFileBytes, &left_out);
-    if (left_out > 0) {
-        loses_something = true;
+    if (left_out > 0) loses_something = true;
+    // What the new file cannot hold stays beside it, whole, before anything is replaced.
+    if (loses_something && !write_file(backup_path(), read.bytes)) return false;
+    if (!write_file(file_path(), text)) return false;
+    if (left_out > 0)
         report(file_path(), std::to_string(left_out) +
                                 " key(s) the file does not know are left out, past the size a "
                                 "progress file may have; the old file is kept as " +
                                 backup_path().filename().string());
-    }
-    // What the new file cannot hold stays beside it, whole, before anything is replaced.
-    if (loses_something && !write_file(backup_path(), read.bytes)) return false;
-    if (!write_file(file_path(), text)) return false;
     save_failure_reported_ = false;
     return true;
-}
-
-// Where a write to `path` goes: through any links, to the file they name (which need not
-// exist yet), so a progress file linked elsewhere stays a link.
-std::filesystem::path write_target(const std::filesystem::path& path) {
-    std::filesystem::path target = path;
-    std::error_code ec;
-    // As many links as the system follows when it opens a file.
-    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(target, ec); ++hops) {
-        const std::filesystem::path to = std::filesystem::read_symlink(target, ec);
-        if (ec) break;
-        target = to.is_absolute() ? to : target.parent_path() / to;
-    }
-    return target;
 }
 
 // Writes a temporary file beside the target and renames it over it, so an interrupted write

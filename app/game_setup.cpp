@@ -18,7 +18,7 @@ void load_assets(engine::Assets& assets, const std::string& asset_dir) {
 void start_game(engine::World& world, const std::string& room,
                 const std::function<void()>& before_entry) {
     if (!room.empty() && !world.assets().rooms.find(room))
-        throw std::invalid_argument("no room named " + engine::quoted(room));
+        throw std::invalid_argument("no room named " + engine::quote(room));
     // Set once: the store remembers a file it could not read and never writes over it.
     state::set_save_dir(world.system().save_dir());
     if (!room.empty()) {

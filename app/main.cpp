@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
             std::cout << usage;
             return 0;
         } else {
-            std::cerr << "crystal: unknown option " << engine::quoted(a) << "\n" << usage;
+            std::cerr << "crystal: unknown option " << engine::quote(a) << "\n" << usage;
             return 2;
         }
     }
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     }
     // Checked before a window opens.
     if (!room.empty() && !assets.rooms.find(room)) {
-        std::cerr << "crystal: --room: no room named " << engine::quoted(room) << "\n";
+        std::cerr << "crystal: --room: no room named " << engine::quote(room) << "\n";
         return 2;
     }
     try {

@@ -11,7 +11,7 @@ void ContentLine::fail(const std::string& what) const {
 
 double ContentLine::number_in(std::string_view w) const {
     auto v = parse_number(w);
-    if (!v) fail(quoted(w) + " is not a number");
+    if (!v) fail(quote(w) + " is not a number");
     return *v;
 }
 

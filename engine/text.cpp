@@ -129,7 +129,7 @@ void append_hex(std::string& out, const char* prefix, unsigned value, int digits
 
 }  // namespace
 
-std::string quoted(std::string_view text, std::size_t max) {
+std::string quote(std::string_view text, std::size_t max) {
     std::string out = "'";
     std::size_t shown = 0, i = 0;
     for (; i < text.size() && shown < max; ++shown) {

@@ -21,7 +21,7 @@ std::vector<std::string_view> lines(std::string_view text);
 // Text from outside (an option, a file's line) as a message quotes it: in single quotes, at
 // most `max` characters followed by "...", control characters, quotes, backslashes and bytes
 // that are not UTF-8 escaped, so a message stays one short line whatever it was given.
-std::string quoted(std::string_view text, std::size_t max = 60);
+std::string quote(std::string_view text, std::size_t max = 60);
 // Text without the UTF-8 byte order mark some editors put at its start.
 std::string_view without_bom(std::string_view text);
 // The whole of a regular file; nothing for a directory, a FIFO or a device.

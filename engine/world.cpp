@@ -87,7 +87,7 @@ void Assets::load(const std::string& dir, RoomOrder order) {
             for (auto& [name, value] : p.values)
                 if (!apply_value(*probe, name, value))
                     throw LoadError(where(file, p.line) + "kind '" + p.kind + "' has no value " +
-                                    quoted(name) + " that takes " + quoted(value));
+                                    quote(name) + " that takes " + quote(value));
         }
         layouts.emplace(r.name, std::move(layout));
     }

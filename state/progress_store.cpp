@@ -144,11 +144,11 @@ void ProgressStore::Load(GameState& gs) {
                 gs.*k.member = static_cast<double>(value);
                 break;
             case Reading::not_whole:
-                report(file, "[" + section + "] " + key + ": " + engine::quoted(text) +
+                report(file, "[" + section + "] " + key + ": " + engine::quote(text) +
                                  " is not a whole number; using " + whole_text(k.missing, 0));
                 break;
             case Reading::out_of_range:
-                report(file, "[" + section + "] " + key + ": " + engine::quoted(text) +
+                report(file, "[" + section + "] " + key + ": " + engine::quote(text) +
                                  " is out of range; using " + whole_text(k.missing, 0));
                 break;
         }

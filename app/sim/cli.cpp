@@ -85,7 +85,7 @@ namespace {
 long whole_arg(const std::string& opt, const std::string& v) {
     auto n = engine::parse_whole(v);
     if (!n || *n < 0)
-        throw OptionError(opt + ": " + engine::quoted(v) + " is not a whole number of 0 or more");
+        throw OptionError(opt + ": " + engine::quote(v) + " is not a whole number of 0 or more");
     return *n;
 }
 
@@ -128,10 +128,10 @@ Options parse_options(const std::vector<std::string>& args) {
                 eq == std::string::npos ? std::nullopt : engine::parse_number(v.substr(eq + 1));
             if (eq == std::string::npos || eq == 0 || !num)
                 throw OptionError("--set: expected NAME=VALUE with a number, got " +
-                                  engine::quoted(v));
+                                  engine::quote(v));
             if (!state::g().find(v.substr(0, eq)))
                 throw OptionError("--set: no game-state value named " +
-                                  engine::quoted(v.substr(0, eq)));
+                                  engine::quote(v.substr(0, eq)));
             o.sets.emplace_back(v.substr(0, eq), *num);
         } else if (a == "--seed") {
             o.seed = static_cast<std::uint64_t>(whole_arg(a, next()));
@@ -141,7 +141,7 @@ Options parse_options(const std::vector<std::string>& args) {
             const std::string& v = next();
             auto n = engine::parse_whole(v);
             if (!n || *n < -kMaxScriptFrames || *n > kMaxScriptFrames)
-                throw OptionError("--shift: " + engine::quoted(v) + " is not a whole number of " +
+                throw OptionError("--shift: " + engine::quote(v) + " is not a whole number of " +
                                   std::to_string(-kMaxScriptFrames) + " to " +
                                   std::to_string(kMaxScriptFrames));
             o.shift = *n;
@@ -152,17 +152,16 @@ Options parse_options(const std::vector<std::string>& args) {
         } else if (a == "--entities") {
             const std::string& k = next();
             if (!engine::Kinds::find(k))
-                throw OptionError("--entities: no kind named " + engine::quoted(k));
+                throw OptionError("--entities: no kind named " + engine::quote(k));
             o.entity_kinds.push_back(k);
         } else if (a == "--screenshot") {
             const std::string& v = next();
             auto colon = v.find(':');
             if (colon == std::string::npos || colon + 1 == v.size())
-                throw OptionError("--screenshot: expected FRAME:FILE.png, got " +
-                                  engine::quoted(v));
+                throw OptionError("--screenshot: expected FRAME:FILE.png, got " + engine::quote(v));
             o.screenshots.emplace_back(whole_arg(a, v.substr(0, colon)), v.substr(colon + 1));
         } else {
-            throw OptionError("unknown option " + engine::quoted(a) + " (see --help)");
+            throw OptionError("unknown option " + engine::quote(a) + " (see --help)");
         }
     }
     return o;
@@ -186,8 +185,8 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                 std::ifstream in(o.input, std::ios::binary);
                 std::error_code ec;
                 if (!in || std::filesystem::is_directory(o.input, ec))
-                    throw OptionError("--input: cannot read " + engine::quoted(o.input));
-                text = read_script(in, engine::quoted(o.input));
+                    throw OptionError("--input: cannot read " + engine::quote(o.input));
+                text = read_script(in, engine::quote(o.input));
             }
             script = shifted(parse_script(text, o.input == "-" ? "script" : o.input), o.shift);
         }

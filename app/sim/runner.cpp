@@ -51,7 +51,7 @@ std::string make_temp_dir() {
 Sim::Sim(const Options& options) : options_(options) {
     const engine::Assets& assets = shared_assets();
     if (!options.room.empty() && !assets.rooms.find(options.room))
-        throw OptionError("--room: no room named " + engine::quoted(options.room));
+        throw OptionError("--room: no room named " + engine::quote(options.room));
     own_save_dir_ = options.save_dir.empty();
     save_dir_ = own_save_dir_ ? make_temp_dir() : options.save_dir;
     try {

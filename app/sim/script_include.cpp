@@ -43,7 +43,7 @@ struct Expander {
             auto [at, fresh] = found.emplace(std::string(w[1]), n);
             if (!fresh)
                 fail(file, n,
-                     "mark " + engine::quoted(w[1]) + " is set twice (first on line " +
+                     "mark " + engine::quote(w[1]) + " is set twice (first on line " +
                          std::to_string(at->second) + ")");
         }
         return found;
@@ -85,20 +85,20 @@ struct Expander {
                 fail(file, n, "include cycle: " + chain + name);
             }
         const std::optional<std::string> text = read(name);
-        if (!text) fail(file, n, "cannot read included file " + engine::quoted(w[1]));
+        if (!text) fail(file, n, "cannot read included file " + engine::quote(w[1]));
         const auto found = marks(engine::lines(engine::without_bom(*text)), name);
         auto mark_line = [&](std::string_view mark, int otherwise) {
             if (mark.empty()) return otherwise;
             auto it = found.find(mark);
             if (it == found.end())
-                fail(file, n, engine::quoted(w[1]) + " has no mark " + engine::quoted(mark));
+                fail(file, n, engine::quote(w[1]) + " has no mark " + engine::quote(mark));
             return it->second;
         };
         const int first = mark_line(from, 0), last = mark_line(until, INT_MAX);
         if (first >= last)
             fail(file, n,
-                 "in " + engine::quoted(w[1]) + " mark " + engine::quoted(from) +
-                     " does not come before mark " + engine::quoted(until));
+                 "in " + engine::quote(w[1]) + " mark " + engine::quote(from) +
+                     " does not come before mark " + engine::quote(until));
         expand(*text, name, first, last);
     }
 };

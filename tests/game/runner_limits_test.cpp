@@ -175,14 +175,14 @@ TEST(RunnerLimits, MessagesQuoteTheirInputShortAndEscaped) {
     }
     test::SaveDir dir;
     for (std::vector<std::string> args : cases) {
-        SCOPED_TRACE(engine::quoted(args[0] + " " + (args.size() > 1 ? args[1] : "")));
+        SCOPED_TRACE(engine::quote(args[0] + " " + (args.size() > 1 ? args[1] : "")));
         args.insert(args.begin(), {"--save-dir", dir.path});
         const CliResult r = cli(args);
         EXPECT_EQ(r.status, 2);
-        EXPECT_LT(r.err.size(), 200u) << engine::quoted(r.err, 200);
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << engine::quoted(r.err, 200);
+        EXPECT_LT(r.err.size(), 200u) << engine::quote(r.err, 200);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << engine::quote(r.err, 200);
         EXPECT_EQ(r.err.find_first_of("\0\x1b\xff"s), std::string::npos)
-            << engine::quoted(r.err, 200);
+            << engine::quote(r.err, 200);
     }
     EXPECT_NE(cli({"--save-dir", dir.path, "--room", "a\nb"}).err.find("'a\\nb'"),
               std::string::npos);
@@ -195,9 +195,9 @@ TEST(RunnerLimits, MessagesQuoteTheirInputShortAndEscaped) {
                 ADD_FAILURE() << "parsed";
             } catch (const sim::ScriptError& e) {
                 const std::string what = e.what();
-                EXPECT_LT(what.size(), 200u) << engine::quoted(what, 200);
+                EXPECT_LT(what.size(), 200u) << engine::quote(what, 200);
                 EXPECT_EQ(what.find_first_of("\n\0\x1b\xff"s), std::string::npos)
-                    << engine::quoted(what, 200);
+                    << engine::quote(what, 200);
             }
         }
     }

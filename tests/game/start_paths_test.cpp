@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -170,6 +174,29 @@ TEST(StartPaths, ARoomKnowsWhichRunItBelongsTo) {
     sim::Sim s(o);
     EXPECT_EQ(g().lech, 5);
     EXPECT_EQ(g().fuhuo, 2);
+}
+
+// The game itself refuses a --room it cannot start in, before any window opens, in one short
+// line whatever the name holds.
+TEST(StartPaths, TheGameRefusesARoomItCannotStartInInOneShortLine) {
+    test::SaveDir dir;
+    const std::pair<std::string, std::string> cases[] = {
+        {"''", "crystal: --room: the room name is empty\n"},
+        {"\"$(printf 'no\\nsuch')\"", "crystal: --room: no room named 'no\\nsuch'\n"},
+        {"\"$(head -c 100000 /dev/zero | tr '\\0' r)\"",
+         "crystal: --room: no room named '" + std::string(60, 'r') + "...'\n"},
+    };
+    for (const auto& [arg, said] : cases) {
+        SCOPED_TRACE(said);
+        const std::string err = dir.path + "/err";
+        const std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") +
+                                    CRYSTAL_BIN_DIR + "/crystal --room " + arg + " 2>" + err;
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        std::ifstream in(err);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), said);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/text.h"
@@ -17,23 +18,23 @@ void load_assets(engine::Assets& assets, const std::string& asset_dir) {
     assets.load(asset_dir, play::room_order());
 }
 
-void start_game(engine::World& world, const std::string& room) {
+void start_game(engine::World& world, const std::string& room,
+                const std::function<void()>& before_entry) {
+    if (!room.empty() && !world.assets().rooms.find(room))
+        throw std::invalid_argument("no room named " + engine::quote(room));
+    // Set once: the store remembers a file it could not read and never writes over it.
     state::set_save_dir(world.system().save_dir());
-    world.goto_room(room.empty() ? state::first_room : room);
-}
-
-void start_game_in_room(engine::World& world, const std::string& room) {
-    if (!world.assets().rooms.find(room))
-        throw std::invalid_argument("no room named '" + room + "'");
-    state::set_save_dir(world.system().save_dir());
-    state::Load();
-    if (const play::Level* l = play::level_of_room(room)) {
-        state::GameState& s = state::g();
-        s.lech = l->code;
-        s.dark = s.save = s.save_use = s.save_tongji = 0;
-        s.diamond_get = s.fuhuo = s.jn_mengnan = 0;
+    if (!room.empty()) {
+        state::Load();
+        if (const std::optional<double> run = play::run_of_room(room)) {
+            state::GameState& s = state::g();
+            s.lech = *run;
+            s.dark = s.save = s.save_use = s.save_tongji = 0;
+            s.diamond_get = s.fuhuo = s.jn_mengnan = 0;
+        }
     }
-    start_game(world, room);
+    if (before_entry) before_entry();
+    world.goto_room(room.empty() ? state::first_room : room);
 }
 
 std::string content_hash(const std::string& asset_dir) {

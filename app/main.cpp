@@ -9,6 +9,7 @@
 
 #include "app/game_setup.h"
 #include "engine/error.h"
+#include "engine/text.h"
 #include "platform/sdl/sdl_platform.h"
 #include "play/runs.h"
 #include "state/replay_store.h"
@@ -61,10 +62,7 @@ void start(engine::World& world, const std::string& room, state::Replay* replay,
         if (!why.empty()) throw std::runtime_error("--replay: " + why);
         return;
     }
-    if (room.empty())
-        app::start_game(world);
-    else
-        app::start_game_in_room(world, room);
+    app::start_game(world, room);
     state::set_replay_dir(world.system().save_dir());
     if (!route_file.empty()) play::runs().record_routes_to(route_file);
 }
@@ -77,6 +75,10 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         if (a == "--room" && i + 1 < argc) {
             room = argv[++i];
+            if (room.empty()) {
+                std::cerr << "crystal: --room: the room name is empty\n";
+                return 2;
+            }
         } else if (a == "--replay" && i + 1 < argc) {
             replay_file = argv[++i];
         } else if (a == "--record-route" && i + 1 < argc) {
@@ -85,7 +87,7 @@ int main(int argc, char** argv) {
             std::cout << usage;
             return 0;
         } else {
-            std::cerr << "crystal: unknown option '" << a << "'\n" << usage;
+            std::cerr << "crystal: unknown option " << engine::quote(a) << "\n" << usage;
             return 2;
         }
     }
@@ -99,7 +101,7 @@ int main(int argc, char** argv) {
     }
     // Checked before a window opens.
     if (!room.empty() && !assets.rooms.find(room)) {
-        std::cerr << "crystal: --room: no room named '" << room << "'\n";
+        std::cerr << "crystal: --room: no room named " << engine::quote(room) << "\n";
         return 2;
     }
     state::replay_store().set_content(app::content_hash());

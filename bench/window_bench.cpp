@@ -26,6 +26,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game_setup.h"
@@ -34,7 +35,6 @@
 #include "engine/text.h"
 #include "platform/sdl/sdl_platform.h"
 #include "state/game_state.h"
-#include "state/progress_store.h"
 
 namespace {
 
@@ -82,8 +82,7 @@ int play_room(const std::vector<std::string>& args) {
     }
     platform::SdlPlatform sdl(app::data_dirs().assets, app::data_dirs().audio);
     engine::World world(assets, sdl.host(), 1);
-    state::set_save_dir(sdl.save_dir());
-    state::Load();
+    std::vector<std::pair<double*, double>> sets;
     for (; i < args.size(); ++i) {
         const auto eq = args[i].find('=');
         double* global = eq == std::string::npos ? nullptr : state::g().find(args[i].substr(0, eq));
@@ -93,9 +92,11 @@ int play_room(const std::vector<std::string>& args) {
             std::fprintf(stderr, "crystal-window-bench: '%s' sets no global\n", args[i].c_str());
             return 2;
         }
-        *global = *value;
+        sets.emplace_back(global, *value);
     }
-    app::start_game(world, room);
+    app::start_game(world, room, [&] {
+        for (auto [global, value] : sets) *global = value;
+    });
     play(sdl, world, seconds);
     report_memory(sdl);
     return 0;
@@ -170,12 +171,10 @@ int show_ball_peak(const std::vector<std::string>& args) {
     app::load_assets(assets);
     platform::SdlPlatform sdl(app::data_dirs().assets, app::data_dirs().audio);
     engine::World world(assets, sdl.host(), 1);
-    state::set_save_dir(sdl.save_dir());
-    state::Load();
-    state::g().skins_choose = 1;
-    state::g().ball_init = 1;
-    state::g().lech = 4;
-    app::start_game(world, "room_level_ball_2");
+    app::start_game(world, "room_level_ball_2", [] {
+        state::g().skins_choose = 1;
+        state::g().ball_init = 1;
+    });
     // The show's peak comes a few frames before it clears its bursts; its timer stops there.
     while (world.frame_count() < 4100) world.frame();
     if (const engine::KindInfo* k = engine::Kinds::find("ball_init_1"))

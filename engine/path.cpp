@@ -44,7 +44,7 @@ void PathTable::load(std::string_view text, const std::string& file_name) {
         const auto& w = line.words;
         Path p;
         p.name = std::string(w[0]);
-        if (paths_.count(p.name)) line.fail("route '" + p.name + "' is defined twice");
+        if (paths_.count(p.name)) line.fail("route " + quote(p.name) + " is defined twice");
         std::size_t i = 1;
         if (i < w.size() && w[i] == "closed") {
             p.closed = true;
@@ -52,14 +52,13 @@ void PathTable::load(std::string_view text, const std::string& file_name) {
         }
         for (; i < w.size(); ++i) {
             auto comma = w[i].find(',');
-            if (comma == std::string_view::npos)
-                line.fail("expected x,y but found '" + std::string(w[i]) + "'");
+            if (comma == std::string_view::npos) line.fail("expected x,y but found " + quote(w[i]));
             auto x = parse_number(w[i].substr(0, comma));
             auto y = parse_number(w[i].substr(comma + 1));
-            if (!x || !y) line.fail("'" + std::string(w[i]) + "' is not a point x,y");
+            if (!x || !y) line.fail(quote(w[i]) + " is not a point x,y");
             p.points.push_back({*x, *y});
         }
-        if (p.points.size() < 2) line.fail("route '" + p.name + "' needs at least two points");
+        if (p.points.size() < 2) line.fail("route " + quote(p.name) + " needs at least two points");
         paths_.emplace(p.name, std::move(p));
     });
 }

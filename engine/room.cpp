@@ -24,17 +24,17 @@ Layout parse_layout(std::string_view text, const std::string& file_name,
             Placement p;
             p.kind = std::string(w[0]);
             p.line = line.number;
-            if (!Kinds::find(p.kind)) line.fail("unknown kind '" + p.kind + "'");
+            if (!Kinds::find(p.kind)) line.fail("unknown kind " + quote(p.kind));
             auto x = parse_number(w[1]), y = parse_number(w[2]);
             if (!x || !y)
-                line.fail("position '" + std::string(w[1]) + " " + std::string(w[2]) +
-                          "' is not two numbers");
+                line.fail("position " + quote(std::string(w[1]) + " " + std::string(w[2])) +
+                          " is not two numbers");
             p.x = *x;
             p.y = *y;
             for (std::size_t i = 3; i < w.size(); ++i) {
                 auto eq = w[i].find('=');
                 if (eq == std::string_view::npos || eq == 0 || eq + 1 == w[i].size())
-                    line.fail("expected name=value but found '" + std::string(w[i]) + "'");
+                    line.fail("expected name=value but found " + quote(w[i]));
                 p.values.emplace_back(std::string(w[i].substr(0, eq)),
                                       std::string(w[i].substr(eq + 1)));
             }

@@ -25,12 +25,12 @@ std::vector<Shape> parse_shapes(const std::vector<std::string_view>& w, std::siz
             if (!nums.empty()) r.fail("'none' takes no numbers");
             continue;
         } else if (type == "box" || type == "disc") {
-            if (!nums.empty()) r.fail("'" + std::string(type) + "' takes no numbers");
+            if (!nums.empty()) r.fail(quote(type) + " takes no numbers");
             shape.type = type == "box" ? Shape::Type::rect : Shape::Type::ellipse;
             shape.a = type == "box" ? Vec2{0, 0} : Vec2{s.width / 2, s.height / 2};
             shape.b = type == "box" ? Vec2{s.width, s.height} : Vec2{s.width / 2, s.height / 2};
         } else if (type == "rect" || type == "ellipse") {
-            if (nums.size() != 4) r.fail("'" + std::string(type) + "' takes four numbers");
+            if (nums.size() != 4) r.fail(quote(type) + " takes four numbers");
             shape.type = type == "rect" ? Shape::Type::rect : Shape::Type::ellipse;
             shape.a = {nums[0], nums[1]};
             shape.b = {nums[2], nums[3]};
@@ -43,7 +43,7 @@ std::vector<Shape> parse_shapes(const std::vector<std::string_view>& w, std::siz
             for (std::size_t k = 0; k < nums.size(); k += 2)
                 shape.points.push_back({nums[k], nums[k + 1]});
         } else {
-            r.fail("unknown shape '" + std::string(type) + "'");
+            r.fail("unknown shape " + quote(type));
         }
         shapes.push_back(std::move(shape));
     }
@@ -85,7 +85,7 @@ void SpriteTable::load(std::string_view text, const std::string& file_name) {
             r.fail("expected: name width height origin_x origin_y frames [art=NAME] shape");
         Sprite s;
         s.name = std::string(w[0]);
-        if (sprites_.count(s.name)) r.fail("sprite '" + s.name + "' is defined twice");
+        if (sprites_.count(s.name)) r.fail("sprite " + quote(s.name) + " is defined twice");
         s.width = r.number_in(w[1]);
         s.height = r.number_in(w[2]);
         s.origin_x = r.number_in(w[3]);

@@ -81,6 +81,106 @@ std::vector<std::string_view> lines(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// The length of the UTF-8 sequence at the start of s and its code point; 0 when it is not one
+// (overlong forms and surrogates included).
+std::size_t utf8_sequence(std::string_view s, char32_t& cp) {
+    const auto c = static_cast<unsigned char>(s[0]);
+    std::size_t n = 0;
+    unsigned lo = 0x80, hi = 0xBF;  // the second byte's range
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        cp = c & 0x0F;
+        if (c == 0xE0) lo = 0xA0;
+        if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        cp = c & 0x07;
+        if (c == 0xF0) lo = 0x90;
+        if (c == 0xF4) hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (s.size() < n) return 0;
+    for (std::size_t j = 1; j < n; ++j) {
+        const auto b = static_cast<unsigned char>(s[j]);
+        if (b < (j == 1 ? lo : 0x80) || b > (j == 1 ? hi : 0xBF)) return 0;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    return n;
+}
+
+// Characters that change how a terminal shows what follows: C1 controls, bidirectional
+// marks and overrides, line and paragraph separators, the byte order mark.
+bool invisible(char32_t cp) {
+    return (cp >= 0x80 && cp <= 0x9F) || cp == 0x200E || cp == 0x200F ||
+           (cp >= 0x2028 && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069) || cp == 0xFEFF;
+}
+
+void append_hex(std::string& out, const char* prefix, unsigned value, int digits) {
+    static const char hex[] = "0123456789abcdef";
+    out += prefix;
+    for (int d = digits - 1; d >= 0; --d) out += hex[(value >> (4 * d)) & 0xF];
+}
+
+}  // namespace
+
+std::string quote(std::string_view text, std::size_t max) {
+    std::string out = "'";
+    std::size_t shown = 0, i = 0;
+    for (; i < text.size() && shown < max; ++shown) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            char32_t cp = 0;
+            const std::size_t n = utf8_sequence(text.substr(i), cp);
+            if (n == 0) {
+                append_hex(out, "\\x", c, 2);
+                ++i;
+            } else if (invisible(cp)) {
+                append_hex(out, "\\u", static_cast<unsigned>(cp), 4);
+                i += n;
+            } else {
+                out.append(text.substr(i, n));
+                i += n;
+            }
+            continue;
+        }
+        ++i;
+        switch (c) {
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\'':
+            case '\\':
+                out += '\\';
+                out += static_cast<char>(c);
+                break;
+            default:
+                if (c < 0x20 || c == 0x7F)
+                    append_hex(out, "\\x", c, 2);
+                else
+                    out += static_cast<char>(c);
+        }
+    }
+    if (i < text.size()) out += "...";
+    return out + "'";
+}
+
+std::string_view without_bom(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    return text;
+}
+
 std::optional<std::string> read_file(const std::string& path) {
     // A directory opens as an empty stream and a FIFO blocks until someone writes: neither is
     // content.

@@ -103,8 +103,8 @@ void Assets::load_layout(const std::string& file, const RoomDef& room,
         auto probe = Kinds::find(p.kind)->make();
         for (auto& [name, value] : p.values)
             if (!apply_value(*probe, name, value))
-                faults.push_back(where(file, p.line) + "kind '" + p.kind + "' has no value '" +
-                                 name + "' that takes '" + value + "'");
+                faults.push_back(where(file, p.line) + "kind '" + p.kind + "' has no value " +
+                                 quote(name) + " that takes " + quote(value));
     }
     layouts.emplace(room.name, std::move(layout));
 }

@@ -114,6 +114,14 @@ const std::string* practice_room(double lech) {
     return l && !l->practice.rooms.empty() ? &l->practice.rooms.front() : nullptr;
 }
 
+std::optional<double> run_of_room(std::string_view room) {
+    if (const Level* l = level_of_room(room)) return l->code;
+    for (const Course* c : courses())
+        if (std::find(c->chain.rooms.begin(), c->chain.rooms.end(), room) != c->chain.rooms.end())
+            return -1;
+    return std::nullopt;
+}
+
 const Checkpoint* checkpoint(double number) {
     for (const Level* l : levels())
         for (const Checkpoint& cp : l->checkpoints)

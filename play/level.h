@@ -4,6 +4,7 @@
 // and hold no level's facts themselves.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -122,6 +123,9 @@ const Level* level_of_room(std::string_view room);
 const state::LevelRecord* record_of(std::string_view key, const engine::Entity& asker);
 // The first practice room of the level `lech` names; null for a run with none.
 const std::string* practice_room(double lech);
+// The run a room belongs to, as `lech` says it: its level's code (practice rooms included), -1
+// for a challenge course's room, nothing for the menus.
+std::optional<double> run_of_room(std::string_view room);
 // Every checkpoint of every level.
 const Checkpoint* checkpoint(double number);
 // Every registered course, in order.

@@ -1,6 +1,9 @@
 // Trails, sparks, the bubble picture, the cloud skill's road and marker, and the on-screen stick.
 
+#include <cmath>
+
 #include "engine/numbers.h"
+#include "engine/sprite.h"
 #include "play/crystal.h"
 #include "play/skins.h"
 #include "state/game_state.h"
@@ -50,7 +53,9 @@ struct skins_nightmare_tail : trail_piece {
 };
 CRYSTAL_KIND(skins_nightmare_tail, engine::Entity, "spr_skins_nightmare_tail");
 
-// Star sparks fly up at 15 and fall ever faster: 0.5 of gravity and 0.6 more each frame.
+// Star sparks fly up at 15 and fall ever faster: 0.5 of gravity and 0.6 more each frame. A
+// spark falling wholly below the field never rises again, so it goes: kept, three more would
+// pile up every second the skill lasts.
 struct star_spark : engine::Entity {
     void fly(double hspeed) {
         frame_speed = 0;
@@ -61,6 +66,9 @@ struct star_spark : engine::Entity {
     void on_step() override {
         set_vspeed(vspeed() + 0.6);
         angle += 3;
+        // Turned any way, no part of it lies further from its origin than this.
+        const double reach = sprite() ? std::hypot(sprite()->width, sprite()->height) : 0;
+        if (vspeed() > 0 && y - reach * std::abs(sy) > world().room().height) world().remove(*this);
     }
 };
 

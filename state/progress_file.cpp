@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -90,10 +91,19 @@ std::vector<SavedKey> build_saved_keys() {
     return out;
 }
 
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = lower(c);
+    return out;
+}
+
 bool iequals(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
         if (lower(a[i]) != lower(b[i])) return false;
     }
     return true;
@@ -257,6 +267,8 @@ ProgressDoc ProgressDoc::parse(std::string_view bytes) {
     // quirks (a header without ']' swallows the next line) can show.
     std::string clean;
     bool in_section = false;
+    std::string section;                       // lower case, as names match
+    std::map<std::string, int> first_line_of;  // by "section\nkey" in lower case: last line
     int number = 0;
     std::size_t at = 0;
     while (at < bytes.size()) {
@@ -279,13 +291,21 @@ ProgressDoc ProgressDoc::parse(std::string_view bytes) {
                 break;
             case Line::Type::header:
                 in_section = true;
+                section = lower(line.name);
                 ++doc.kept_;
                 clean.append("[").append(line.name).append("]\n");
                 break;
-            case Line::Type::entry:
+            case Line::Type::entry: {
                 ++doc.kept_;
                 clean.append(line.name).append(" = ").append(line.value).append("\n");
+                auto [seen, fresh] =
+                    first_line_of.emplace(section + "\n" + lower(line.name), number);
+                if (!fresh) {
+                    if (doc.repeated_++ == 0) doc.first_repeated_ = seen->second;
+                    seen->second = number;
+                }
                 break;
+            }
         }
     }
     // Fails only when memory runs out, which a file of at most the store's limit cannot cause.
@@ -304,7 +324,41 @@ void ProgressDoc::set(std::string_view section, std::string_view key, std::strin
 
 namespace {
 
-void render_keys(const CSimpleIniA& ini, const char* section, std::string& out) {
+// The file as it is written: what must go in always does; the rest goes in while it fits, and
+// once something did not fit, nothing after it does, so what is left out is one stretch.
+class Budget {
+  public:
+    explicit Budget(std::size_t room) : room_(room) {}
+    void must(std::string_view text) { out_.append(text); }
+    // `reserve` more bytes are paid for with the text (a section's closing blank line).
+    bool may(std::string_view text, std::size_t reserve = 0) {
+        if (!full_ && text.size() + reserve <= room_) {
+            room_ -= text.size() + reserve;
+            out_.append(text);
+            return true;
+        }
+        full_ = true;
+        return false;
+    }
+    std::string take() { return std::move(out_); }
+
+  private:
+    std::string out_;
+    std::size_t room_;
+    bool full_ = false;
+};
+
+// A table key's line when its value is a whole number, the only ones that must go in.
+std::optional<std::string> table_line(const CSimpleIniA& ini, const char* section,
+                                      const SavedKey& k, bool whole) {
+    const char* v = ini.GetValue(section, std::string(k.key).c_str(), nullptr);
+    if (!v || !writable_entry(k.key, v)) return std::nullopt;
+    long long n = 0;
+    if ((read_whole(v, n) == Reading::whole) != whole) return std::nullopt;
+    return std::string(k.key) + " = " + v + "\n";
+}
+
+void render_keys(const CSimpleIniA& ini, const char* section, Budget& b, int& left_out) {
     CSimpleIniA::TNamesDepend keys;
     ini.GetAllKeys(section, keys);
     keys.sort(CSimpleIniA::Entry::LoadOrder());
@@ -313,37 +367,54 @@ void render_keys(const CSimpleIniA& ini, const char* section, std::string& out) 
         if (is_table_key(section, key)) continue;
         const char* value = ini.GetValue(section, e.pItem, "");
         if (!writable_entry(key, value)) continue;
-        out.append(key).append(" = ").append(value).append("\n");
+        if (!b.may(std::string(key) + " = " + value + "\n")) ++left_out;
     }
 }
 
 }  // namespace
 
-std::string ProgressDoc::render() const {
-    std::string out;
-    for (std::string_view section : table_sections()) {
+std::string ProgressDoc::render(std::size_t limit, int* left_out) const {
+    const std::vector<std::string_view> sections = table_sections();
+    // What must go in: each table section present, and its keys that hold whole numbers.
+    std::size_t needed = 0;
+    for (std::string_view section : sections) {
         const std::string name(section);
         if (ini_->GetSection(name.c_str()) == nullptr) continue;
-        out.append("[").append(name).append("]\n");
+        needed += name.size() + 4;  // "[name]\n" and the blank line after the section
+        for (const SavedKey& k : saved_keys())
+            if (k.section == section)
+                if (auto line = table_line(*ini_, name.c_str(), k, true)) needed += line->size();
+    }
+    Budget b(limit > needed ? limit - needed : 0);
+    int dropped = 0;
+    for (std::string_view section : sections) {
+        const std::string name(section);
+        if (ini_->GetSection(name.c_str()) == nullptr) continue;
+        b.must("[" + name + "]\n");
         for (const SavedKey& k : saved_keys()) {
             if (k.section != section) continue;
-            const char* v = ini_->GetValue(name.c_str(), std::string(k.key).c_str(), nullptr);
-            if (v && writable_entry(k.key, v))
-                out.append(k.key).append(" = ").append(v).append("\n");
+            if (auto line = table_line(*ini_, name.c_str(), k, true)) b.must(*line);
+            if (auto line = table_line(*ini_, name.c_str(), k, false); line && !b.may(*line))
+                ++dropped;
         }
-        render_keys(*ini_, name.c_str(), out);
-        out.append("\n");
+        render_keys(*ini_, name.c_str(), b, dropped);
+        b.must("\n");
     }
-    CSimpleIniA::TNamesDepend sections;
-    ini_->GetAllSections(sections);
-    sections.sort(CSimpleIniA::Entry::LoadOrder());
-    for (const CSimpleIniA::Entry& s : sections) {
+    CSimpleIniA::TNamesDepend foreign;
+    ini_->GetAllSections(foreign);
+    foreign.sort(CSimpleIniA::Entry::LoadOrder());
+    for (const CSimpleIniA::Entry& s : foreign) {
         if (is_table_section(s.pItem) || !writable_section(s.pItem)) continue;
-        out.append("[").append(s.pItem).append("]\n");
-        render_keys(*ini_, s.pItem, out);
-        out.append("\n");
+        if (b.may("[" + std::string(s.pItem) + "]\n", 1)) {
+            render_keys(*ini_, s.pItem, b, dropped);
+            b.must("\n");
+        } else {
+            const CSimpleIniA::TKeyVal* keys = ini_->GetSection(s.pItem);
+            dropped += keys ? static_cast<int>(keys->size()) : 0;
+        }
     }
-    return out;
+    if (left_out) *left_out = dropped;
+    return b.take();
 }
 
 }  // namespace state

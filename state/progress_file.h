@@ -2,6 +2,8 @@
 // The progress file's text: the table of saved keys, and a tolerant reader and a writer whose
 // output reads back exactly as it was written.
 
+#include <cstddef>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -47,6 +49,10 @@ class ProgressDoc {
     // Lines that held something but were left out, and the first of them (1-based).
     int dropped_lines() const { return dropped_; }
     int first_dropped_line() const { return first_dropped_; }
+    // Keys given again further down, where the later line wins, and the first such earlier
+    // line (1-based): lines a save cannot write back.
+    int repeated_keys() const { return repeated_; }
+    int first_repeated_line() const { return first_repeated_; }
     // Something was there, yet not one line of it reads as INI: not a progress file at all.
     bool foreign() const { return dropped_ > 0 && kept_ == 0; }
 
@@ -57,12 +63,16 @@ class ProgressDoc {
 
     // Table sections and keys in table order, each section followed by the keys the table does
     // not know, then the sections it does not know in file order. Comments are not kept.
-    std::string render() const;
+    // At most `limit` bytes: the table's whole numbers always go in, and what else does not
+    // fit is left out from there on, each key counted in `left_out`.
+    std::string render(std::size_t limit = std::numeric_limits<std::size_t>::max(),
+                       int* left_out = nullptr) const;
 
   private:
     struct Ini;
     std::unique_ptr<Ini> ini_;
     int dropped_ = 0, first_dropped_ = 0, kept_ = 0;
+    int repeated_ = 0, first_repeated_ = 0;
 };
 
 }  // namespace state

@@ -11,6 +11,8 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/text.h"
+
 namespace state {
 namespace {
 
@@ -72,16 +74,18 @@ bool readable_value(const ProgressDoc& doc, const SavedKey& k) {
     return text == nullptr || read_whole(text, value) == Reading::whole;
 }
 
-// A file value quoted for a message: printable ASCII only, and short.
-std::string quoted(std::string_view s) {
-    constexpr std::size_t kMax = 40;
-    std::string out = "\"";
-    for (std::size_t i = 0; i < s.size() && i < kMax; ++i) {
-        char c = s[i];
-        out += c >= 0x20 && c < 0x7F ? c : '?';
+// Where a write to `path` goes: through any links, to the file they name (which need not
+// exist yet), so a progress file linked elsewhere stays a link.
+std::filesystem::path write_target(const std::filesystem::path& path) {
+    std::filesystem::path target = path;
+    std::error_code ec;
+    // As many links as the system follows when it opens a file.
+    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(target, ec); ++hops) {
+        const std::filesystem::path to = std::filesystem::read_symlink(target, ec);
+        if (ec) break;
+        target = to.is_absolute() ? to : target.parent_path() / to;
     }
-    if (s.size() > kMax) out += "...";
-    return out + "\"";
+    return target;
 }
 
 }  // namespace
@@ -116,12 +120,17 @@ void ProgressStore::Load(GameState& gs) {
             held_ = true;
             doc = ProgressDoc();
             report_memory_only("not a progress file (no line of it is INI text); using defaults");
-        } else if (doc.dropped_lines() > 0) {
-            report(file, std::to_string(doc.dropped_lines()) + " line(s) from line " +
-                             std::to_string(doc.first_dropped_line()) +
-                             " are not INI text and are left out; the next save keeps the old "
-                             "file as " +
-                             backup_path().filename().string());
+        } else {
+            const std::string kept =
+                "; the next save keeps the old file as " + backup_path().filename().string();
+            if (doc.dropped_lines() > 0)
+                report(file, std::to_string(doc.dropped_lines()) + " line(s) from line " +
+                                 std::to_string(doc.first_dropped_line()) +
+                                 " are not INI text and are left out" + kept);
+            if (doc.repeated_keys() > 0)
+                report(file, std::to_string(doc.repeated_keys()) + " key(s) from line " +
+                                 std::to_string(doc.first_repeated_line()) +
+                                 " are given more than once; the last of each is used" + kept);
         }
     }
     for (const SavedKey& k : saved_keys()) {
@@ -135,11 +144,11 @@ void ProgressStore::Load(GameState& gs) {
                 gs[k.value] = static_cast<double>(value);
                 break;
             case Reading::not_whole:
-                report(file, "[" + section + "] " + key + ": " + quoted(text) +
+                report(file, "[" + section + "] " + key + ": " + engine::quote(text) +
                                  " is not a whole number; using " + whole_text(k.missing, 0));
                 break;
             case Reading::out_of_range:
-                report(file, "[" + section + "] " + key + ": " + quoted(text) +
+                report(file, "[" + section + "] " + key + ": " + engine::quote(text) +
                                  " is out of range; using " + whole_text(k.missing, 0));
                 break;
         }
@@ -160,30 +169,43 @@ bool ProgressStore::write(const GameState& gs, bool whole_state) {
     if (memory_only() || held_) return false;
     const FileRead read = read_progress_file(file_path());
     if (read.result == FileRead::Result::failed) {
-        report_memory_only("cannot read (" + read.why + ")");
+        report_save_failure("the file there cannot be read: " + read.why);
         return false;
     }
     ProgressDoc doc = ProgressDoc::parse(read.bytes);
     if (doc.foreign()) {
-        report_memory_only("not a progress file (no line of it is INI text)");
+        report_save_failure("the file there is not a progress file");
         return false;
     }
-    bool loses_something = doc.dropped_lines() > 0;
+    bool loses_something = doc.dropped_lines() > 0 || doc.repeated_keys() > 0;
     for (const SavedKey& k : saved_keys()) {
         // death_save writes the one death row; every other key keeps what the file held.
         if (!whole_state && k.name != "death") continue;
         if (!readable_value(doc, k)) loses_something = true;
         doc.set(k.section, k.key, whole_text(gs[k.value], k.missing));
     }
+    // Never a file the next start would refuse as too large.
+    int left_out = 0;
+    const std::string text = doc.render(kMaxProgressFileBytes, &left_out);
+    if (left_out > 0) loses_something = true;
     // What the new file cannot hold stays beside it, whole, before anything is replaced.
     if (loses_something && !write_file(backup_path(), read.bytes)) return false;
-    return write_file(file_path(), doc.render());
+    if (!write_file(file_path(), text)) return false;
+    if (left_out > 0)
+        report(file_path(), std::to_string(left_out) +
+                                " key(s) the file does not know are left out, past the size a "
+                                "progress file may have; the old file is kept as " +
+                                backup_path().filename().string());
+    save_failure_reported_ = false;
+    return true;
 }
 
 std::string write_file_atomically(const std::filesystem::path& target, const std::string& text,
                                   ProgressWriter writer) {
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
     std::error_code ec;
-    std::filesystem::create_directories(target.parent_path(), ec);
+    std::filesystem::create_directories(folder, ec);
     if (ec) return ec.message();
     const std::string path = target.string();
     const std::string temp = path + ".tmp";
@@ -207,7 +229,7 @@ std::string write_file_atomically(const std::filesystem::path& target, const std
         return std::strerror(error);
     }
     // The rename itself is durable only once the directory is flushed.
-    int dir_fd = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dir_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir_fd >= 0) {
         ::fsync(dir_fd);
         ::close(dir_fd);
@@ -215,10 +237,18 @@ std::string write_file_atomically(const std::filesystem::path& target, const std
     return {};
 }
 
-bool ProgressStore::write_file(const std::filesystem::path& target, const std::string& text) {
-    const std::string why = write_file_atomically(target, text, writer_);
+// A linked progress file is written through its link: the temporary file and the rename go
+// beside the file the link names.
+bool ProgressStore::write_file(const std::filesystem::path& file, const std::string& text) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir_, ec);
+    if (ec) {
+        report_save_failure(ec.message());
+        return false;
+    }
+    const std::string why = write_file_atomically(write_target(file), text, writer_);
     if (why.empty()) return true;
-    report_memory_only("cannot save (" + why + ")");
+    report_save_failure(why);
     return false;
 }
 
@@ -226,6 +256,15 @@ void ProgressStore::report_memory_only(const std::string& why) {
     if (memory_only_reported_) return;
     memory_only_reported_ = true;
     report(file_path(), why + "; progress is kept in memory only");
+}
+
+// The state stays in memory and the file as it was; a save that goes through ends the spell,
+// so a disk that fills again is said again.
+void ProgressStore::report_save_failure(const std::string& why) {
+    if (save_failure_reported_) return;
+    save_failure_reported_ = true;
+    report(file_path(),
+           "cannot save (" + why + "); the file keeps what it held and the next save tries again");
 }
 
 ProgressStore& store() {

@@ -29,13 +29,17 @@ std::string write_file_atomically(const std::filesystem::path& target, const std
 //
 // A file that exists but cannot be read (no permission, not a regular file, far too large) or
 // that holds no INI at all is never written over: once Load has met one, the store keeps
-// progress in memory for the rest of the run and says so once. A file that read with lines
-// or values left out is copied to fx_fending.dll.bak before it is replaced.
+// progress in memory for the rest of the run and says so once. A file that read with lines,
+// values or repeated keys left out, or whose foreign keys do not all fit in a file Load would
+// read, is copied to fx_fending.dll.bak before it is replaced. A save that fails (a full disk)
+// leaves the file as it was; the next save tries again. A progress file that is a link is
+// written through it, beside the file it names.
 class ProgressStore {
   public:
     explicit ProgressStore(std::string save_dir = {}, ProgressWriter writer = write_all);
 
     bool memory_only() const { return dir_.empty(); }
+    const std::filesystem::path& dir() const { return dir_; }
     std::filesystem::path file_path() const { return dir_ / kProgressFileName; }
     std::filesystem::path backup_path() const { return file_path().string() + ".bak"; }
 
@@ -52,13 +56,15 @@ class ProgressStore {
 
   private:
     bool write(const GameState& gs, bool whole_state);
-    bool write_file(const std::filesystem::path& target, const std::string& text);
+    bool write_file(const std::filesystem::path& file, const std::string& text);
     void report_memory_only(const std::string& why);
+    void report_save_failure(const std::string& why);
 
     std::filesystem::path dir_;
     ProgressWriter writer_;
     bool held_ = false;  // the file at start could not be read: it is never written over
     bool memory_only_reported_ = false;
+    bool save_failure_reported_ = false;  // since the last save that went through
 };
 
 // The program's store, used by the three operations below. Until this is called the store

@@ -26,8 +26,8 @@ usage: crystal-sim [--save-dir DIR] [--room NAME] [--set NAME=VALUE]... [--seed 
                    [--entities KIND]... [--keep-replays]
                    [--screenshot F:FILE.png]...
 
-  --save-dir DIR      progress file folder (default: a new temporary folder); read and
-                      written exactly as the game does
+  --save-dir DIR      progress file folder (default: a new temporary folder, removed at
+                      the end of the run); read and written exactly as the game does
   --room NAME         load the progress file, apply --set values, then enter room NAME
                       (without it the game starts in its first room, as the game does)
   --set NAME=VALUE    set a game-state value by name (repeatable)
@@ -39,7 +39,7 @@ usage: crystal-sim [--save-dir DIR] [--room NAME] [--set NAME=VALUE]... [--seed 
                       there is one (a line across a gap among them)
   --shift N           play the script's pointer and key events N frames later (earlier
                       when negative) within each section, as the route tests do with 3
-                      and -3, 5 and -5
+                      and -3, 5 and -5; shifted events stay within frames 0 to 10000000
   --nudge DX,DY       set the player crystal DX, DY pixels off its line as each room
                       makes it, for the whole room (the drag is relative, so it keeps the
                       offset); the practice crystal, which sits under the pointer, is set
@@ -58,7 +58,8 @@ usage: crystal-sim [--save-dir DIR] [--room NAME] [--set NAME=VALUE]... [--seed 
                       does (the last 20 runs and each level's and course's best)
 
 Input script: `FRAME EVENT [ARGS]`, frames counted from 0 (the first frame of the program
-or of --room), `#` starts a comment; frame numbers and counts go up to 10000000.
+or of --room), `#` starts a comment; frame numbers and counts go up to 10000000, and a
+script is at most 16 MiB.
 Events:
   move X Y          pointer to room coordinates X, Y
   glide X Y N       pointer moves in a straight line to X, Y, arriving N frames later
@@ -109,8 +110,24 @@ namespace {
 
 long whole_arg(const std::string& opt, const std::string& v) {
     auto n = engine::parse_whole(v);
-    if (!n || *n < 0) throw OptionError(opt + ": '" + v + "' is not a whole number of 0 or more");
+    if (!n || *n < 0)
+        throw OptionError(opt + ": " + engine::quote(v) + " is not a whole number of 0 or more");
     return *n;
+}
+
+// All of a script, or an error once it is larger than any script (/dev/zero, say).
+std::string read_script(std::istream& in, const std::string& name) {
+    std::string text;
+    char buf[65536];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        text.append(buf, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxScriptBytes)
+            throw OptionError("--input: " + name + " is larger than " +
+                              std::to_string(kMaxScriptBytes >> 20) +
+                              " MiB, far more than a script");
+    }
+    if (in.bad()) throw OptionError("--input: cannot read " + name);
+    return text;
 }
 
 }  // namespace
@@ -131,15 +148,18 @@ Options parse_options(const std::vector<std::string>& args) {
             o.record_replays = true;
         } else if (a == "--room") {
             o.room = next();
+            if (o.room.empty()) throw OptionError("--room: the room name is empty");
         } else if (a == "--set") {
             const std::string& v = next();
             auto eq = v.find('=');
             auto num =
                 eq == std::string::npos ? std::nullopt : engine::parse_number(v.substr(eq + 1));
             if (eq == std::string::npos || eq == 0 || !num)
-                throw OptionError("--set: expected NAME=VALUE with a number, got '" + v + "'");
+                throw OptionError("--set: expected NAME=VALUE with a number, got " +
+                                  engine::quote(v));
             if (!state::g().find(v.substr(0, eq)))
-                throw OptionError("--set: no game-state value named '" + v.substr(0, eq) + "'");
+                throw OptionError("--set: no game-state value named " +
+                                  engine::quote(v.substr(0, eq)));
             o.sets.emplace_back(v.substr(0, eq), *num);
         } else if (a == "--seed") {
             o.seed = static_cast<std::uint64_t>(whole_arg(a, next()));
@@ -150,7 +170,10 @@ Options parse_options(const std::vector<std::string>& args) {
         } else if (a == "--shift") {
             const std::string& v = next();
             auto n = engine::parse_whole(v);
-            if (!n) throw OptionError("--shift: '" + v + "' is not a whole number");
+            if (!n || *n < -kMaxScriptFrames || *n > kMaxScriptFrames)
+                throw OptionError("--shift: " + engine::quote(v) + " is not a whole number of " +
+                                  std::to_string(-kMaxScriptFrames) + " to " +
+                                  std::to_string(kMaxScriptFrames));
             o.shift = *n;
         } else if (a == "--nudge") {
             const std::string& v = next();
@@ -172,16 +195,17 @@ Options parse_options(const std::vector<std::string>& args) {
             o.dump_at.push_back(whole_arg(a, next()));
         } else if (a == "--entities") {
             const std::string& k = next();
-            if (!engine::Kinds::find(k)) throw OptionError("--entities: no kind named '" + k + "'");
+            if (!engine::Kinds::find(k))
+                throw OptionError("--entities: no kind named " + engine::quote(k));
             o.entity_kinds.push_back(k);
         } else if (a == "--screenshot") {
             const std::string& v = next();
             auto colon = v.find(':');
             if (colon == std::string::npos || colon + 1 == v.size())
-                throw OptionError("--screenshot: expected FRAME:FILE.png, got '" + v + "'");
+                throw OptionError("--screenshot: expected FRAME:FILE.png, got " + engine::quote(v));
             o.screenshots.emplace_back(whole_arg(a, v.substr(0, colon)), v.substr(colon + 1));
         } else {
-            throw OptionError("unknown option '" + a + "' (see --help)");
+            throw OptionError("unknown option " + engine::quote(a) + " (see --help)");
         }
     }
     return o;
@@ -239,18 +263,14 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         if (!o.input.empty()) {
             std::string text;
             if (o.input == "-") {
-                std::ostringstream ss;
-                ss << std::cin.rdbuf();
-                text = ss.str();
+                text = read_script(std::cin, "standard input");
             } else {
                 // A pipe is a fine script (--input <(...)); a directory reads as nothing.
                 std::ifstream in(o.input, std::ios::binary);
                 std::error_code ec;
                 if (!in || std::filesystem::is_directory(o.input, ec))
-                    throw OptionError("--input: cannot read '" + o.input + "'");
-                std::ostringstream ss;
-                if (in.peek() != std::ifstream::traits_type::eof()) ss << in.rdbuf();
-                text = ss.str();
+                    throw OptionError("--input: cannot read " + engine::quote(o.input));
+                text = read_script(in, engine::quote(o.input));
             }
             const std::string name = o.input == "-" ? "script" : o.input;
             const auto lines = expand_includes(

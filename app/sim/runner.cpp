@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <map>
 
 #include "app/game_setup.h"
 #include "app/sim/json.h"
 #include "engine/error.h"
+#include "engine/text.h"
 #include "platform/headless/headless_platform.h"
 #include "play/crystal.h"
 #include "play/practice.h"
@@ -52,31 +54,46 @@ std::string make_temp_dir() {
 
 Sim::Sim(const Options& options) : options_(options), watch_(options.nudge_x, options.nudge_y) {
     const engine::Assets& assets = shared_assets();
-    save_dir_ = options.save_dir.empty() ? make_temp_dir() : options.save_dir;
-    state::reset();
-    platform_ = std::make_unique<platform::HeadlessPlatform>(app::data_dirs().assets, save_dir_);
-    dialogs_ = std::make_unique<play::RunDialogs>(*platform_);
-    world_ = std::make_unique<engine::World>(
-        assets, engine::Host{*platform_, *dialogs_, *platform_}, options.seed);
-    if (options.random_state) world_->random().set_state(*options.random_state);
-    world_->input().left_held = options.left_held;
-    // Runs are followed as in the game; kept on disk only when asked.
-    play::runs() = play::Runs{};
-    static const std::string content = app::content_hash();
-    state::set_replay_dir(options.record_replays ? save_dir_ : std::string());
-    state::replay_store().set_content(content);
-    if (!options.room.empty()) {
-        if (!assets.rooms.find(options.room))
-            throw OptionError("--room: no room named '" + options.room + "'");
-        state::set_save_dir(platform_->save_dir());
-        state::Load();
+    if (!options.room.empty() && !assets.rooms.find(options.room))
+        throw OptionError("--room: no room named " + engine::quote(options.room));
+    own_save_dir_ = options.save_dir.empty();
+    save_dir_ = own_save_dir_ ? make_temp_dir() : options.save_dir;
+    try {
+        state::reset();
+        platform_ =
+            std::make_unique<platform::HeadlessPlatform>(app::data_dirs().assets, save_dir_);
+        dialogs_ = std::make_unique<play::RunDialogs>(*platform_);
+        world_ = std::make_unique<engine::World>(
+            assets, engine::Host{*platform_, *dialogs_, *platform_}, options.seed);
+        if (options.random_state) world_->random().set_state(*options.random_state);
+        world_->input().left_held = options.left_held;
+        // Runs are followed as in the game; kept on disk only when asked.
+        play::runs() = play::Runs{};
+        static const std::string content = app::content_hash();
+        state::set_replay_dir(options.record_replays ? save_dir_ : std::string());
+        state::replay_store().set_content(content);
+        app::start_game(*world_, options.room, [&] {
+            for (auto& [name, value] : options.sets) *state::g().find(name) = value;
+        });
+        set_script({});
+    } catch (...) {
+        remove_own_save_dir();
+        throw;
     }
-    for (auto& [name, value] : options.sets) *state::g().find(name) = value;
-    app::start_game(*world_, options.room);
-    set_script({});
 }
 
-Sim::~Sim() = default;
+Sim::~Sim() {
+    remove_own_save_dir();
+}
+
+// A folder the run made for itself goes with it; the store stops writing there.
+void Sim::remove_own_save_dir() {
+    if (!own_save_dir_ || save_dir_.empty()) return;
+    if (platform_ && state::store().dir() == std::filesystem::path(platform_->save_dir()))
+        state::set_save_dir("");
+    std::error_code ec;
+    std::filesystem::remove_all(save_dir_, ec);
+}
 
 void Sim::set_script(Script script) {
     script_ = std::move(script);

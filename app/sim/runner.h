@@ -26,7 +26,7 @@ class RunDialogs;
 namespace sim {
 
 struct Options {
-    std::string save_dir;  // empty: a new temporary directory
+    std::string save_dir;  // empty: a new temporary directory, removed when the run ends
     std::string room;      // empty: the first room, as the game starts
     std::vector<std::pair<std::string, double>> sets;
     std::uint64_t seed = 1;
@@ -109,6 +109,7 @@ class Sim {
     const Options& options() const { return options_; }
 
   private:
+    void remove_own_save_dir();
     void start_sections(long frame);
     bool events_left() const;  // in the sections started so far
     void apply_events(long frame);
@@ -116,6 +117,7 @@ class Sim {
 
     Options options_;
     std::string save_dir_;
+    bool own_save_dir_ = false;  // made for this run, and removed with it
     std::unique_ptr<platform::HeadlessPlatform> platform_;
     std::unique_ptr<play::RunDialogs> dialogs_;
     std::unique_ptr<engine::World> world_;

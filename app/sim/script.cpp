@@ -44,19 +44,19 @@ struct LineParser {
     }
     double number(std::string_view s) const {
         auto v = engine::parse_number(s);
-        if (!v) fail("'" + std::string(s) + "' is not a number");
+        if (!v) fail(engine::quote(s) + " is not a number");
         return *v;
     }
     long count(std::string_view s) const {
         auto v = engine::parse_whole(s);
         if (!v || *v < 1 || *v > kMaxScriptFrames)
-            fail("'" + std::string(s) + "' is not a frame count of 1 to " +
+            fail(engine::quote(s) + " is not a frame count of 1 to " +
                  std::to_string(kMaxScriptFrames));
         return *v;
     }
     engine::Key key(std::string_view s) const {
         auto k = key_named(s);
-        if (!k) fail("unknown key '" + std::string(s) + "' (left right up down enter backspace)");
+        if (!k) fail("unknown key " + engine::quote(s) + " (left right up down enter backspace)");
         return *k;
     }
 
@@ -68,12 +68,12 @@ struct LineParser {
         if (w[1].starts_with('+')) {
             auto n = engine::parse_whole(w[1].substr(1));
             if (!n || *n < 0 || *n > kMaxScriptFrames)
-                fail("'" + std::string(w[1]) + "' is not +FRAMES, 0 to " +
+                fail(engine::quote(w[1]) + " is not +FRAMES, 0 to " +
                      std::to_string(kMaxScriptFrames));
             s.start = Section::Start::after;
             s.offset = *n;
         } else {
-            if (!rooms.find(w[1])) fail("unknown room '" + std::string(w[1]) + "'");
+            if (!rooms.find(w[1])) fail("unknown room " + engine::quote(w[1]));
             s.start = Section::Start::room;
             s.room = std::string(w[1]);
         }
@@ -83,16 +83,15 @@ struct LineParser {
     Event event() const {
         auto frame = engine::parse_whole(w[0]);
         if (!frame || *frame < 0 || *frame > kMaxScriptFrames)
-            fail("'" + std::string(w[0]) + "' is not a frame number of 0 to " +
+            fail(engine::quote(w[0]) + " is not a frame number of 0 to " +
                  std::to_string(kMaxScriptFrames));
         if (w.size() < 2) fail("missing event after the frame number");
         const Form* form = nullptr;
         for (const Form& f : forms)
             if (w[1] == f.word) form = &f;
-        if (!form) fail("unknown event '" + std::string(w[1]) + "'");
+        if (!form) fail("unknown event " + engine::quote(w[1]));
         if (w.size() - 2 != form->args)
-            fail("'" + std::string(w[1]) + "' takes " + std::to_string(form->args) +
-                 " argument(s)");
+            fail(engine::quote(w[1]) + " takes " + std::to_string(form->args) + " argument(s)");
         Event e;
         e.frame = *frame;
         e.type = form->type;
@@ -165,11 +164,19 @@ Script shifted(const Script& script, long by, Early early) {
     Script out = script;
     for (Event& e : out.events) {
         if (e.type == Type::answer) continue;
-        e.frame += by;
-        if (e.frame < 0 && early == Early::at_start) e.frame = 0;
-        if (e.frame < 0)
-            throw ScriptError(e.where + ": " + std::to_string(-by) +
+        long frame = 0;
+        if (__builtin_add_overflow(e.frame, by, &frame) || frame > kMaxScriptFrames)
+            throw ScriptError(e.where + ": " + std::to_string(by) +
+                              " frames later this event comes after frame " +
+                              std::to_string(kMaxScriptFrames) + ", the last a script may name");
+        // Frames are 0 or more, so `by` is below 0 here; its size is taken unsigned, as -by
+        // may not fit in a long.
+        if (frame < 0 && early == Early::at_start) frame = 0;
+        if (frame < 0)
+            throw ScriptError(e.where + ": " +
+                              std::to_string(0ul - static_cast<unsigned long>(by)) +
                               " frames earlier this event comes before the start of its section");
+        e.frame = frame;
     }
     sort_events(out);
     return out;

@@ -3,6 +3,7 @@
 // from the start of the run or from an anchor (`@ ROOM`, `@ +N`), shared lines pulled in with
 // `#! include`.
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -17,6 +18,9 @@ namespace sim {
 // Frame numbers and counts go up to this (over 92 hours of play), so that every sum the
 // runner makes of them stays far inside a long.
 inline constexpr long kMaxScriptFrames = 10'000'000;
+// A script is text of a few kilobytes; the runner reads no more than this of one (a recorded
+// hour of dragging is a few megabytes).
+inline constexpr std::size_t kMaxScriptBytes = 16u << 20;
 
 // Where the frames of a stretch of a script count from.
 struct Section {
@@ -77,9 +81,9 @@ Script parse_script(const std::vector<SourceLine>& lines);
 Script parse_script(std::string_view text, const std::string& name = "script");
 
 // The same script with every pointer and key event `by` frames later (earlier when negative),
-// counted within its section; fails naming the first event pushed before its section's start.
-// With `at_start`, such an event comes on its section's first frame instead: a hand cannot act
-// in a room before the room is there.
+// counted within its section; fails naming the first event pushed before its section's start
+// or past kMaxScriptFrames. With `at_start`, an event pushed before its section's start comes on
+// the section's first frame instead: a hand cannot act in a room before the room is there.
 enum class Early { fail, at_start };
 Script shifted(const Script& script, long by, Early early = Early::fail);
 

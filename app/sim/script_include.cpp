@@ -43,7 +43,7 @@ struct Expander {
             auto [at, fresh] = found.emplace(std::string(w[1]), n);
             if (!fresh)
                 fail(file, n,
-                     "mark '" + std::string(w[1]) + "' is set twice (first on line " +
+                     "mark " + engine::quote(w[1]) + " is set twice (first on line " +
                          std::to_string(at->second) + ")");
         }
         return found;
@@ -51,7 +51,7 @@ struct Expander {
 
     // Lines first+1 .. last-1 of `text`, with its includes expanded in turn.
     void expand(std::string_view text, const std::string& file, int first, int last) {
-        const std::vector<std::string_view> lines = engine::lines(text);
+        const std::vector<std::string_view> lines = engine::lines(engine::without_bom(text));
         marks(lines, file);
         open.push_back(file);
         const int depth = static_cast<int>(open.size()) - 1;
@@ -85,20 +85,20 @@ struct Expander {
                 fail(file, n, "include cycle: " + chain + name);
             }
         const std::optional<std::string> text = read(name);
-        if (!text) fail(file, n, "cannot read included file '" + name + "'");
-        const auto found = marks(engine::lines(*text), name);
+        if (!text) fail(file, n, "cannot read included file " + engine::quote(w[1]));
+        const auto found = marks(engine::lines(engine::without_bom(*text)), name);
         auto mark_line = [&](std::string_view mark, int otherwise) {
             if (mark.empty()) return otherwise;
             auto it = found.find(mark);
             if (it == found.end())
-                fail(file, n, "'" + name + "' has no mark '" + std::string(mark) + "'");
+                fail(file, n, engine::quote(w[1]) + " has no mark " + engine::quote(mark));
             return it->second;
         };
         const int first = mark_line(from, 0), last = mark_line(until, INT_MAX);
         if (first >= last)
             fail(file, n,
-                 "in '" + name + "' mark '" + std::string(from) + "' does not come before mark '" +
-                     std::string(until) + "'");
+                 "in " + engine::quote(w[1]) + " mark " + engine::quote(from) +
+                     " does not come before mark " + engine::quote(until));
         expand(*text, name, first, last);
     }
 };

@@ -2,6 +2,7 @@
 // background clouds it sends across the sky.
 
 #include "engine/numbers.h"
+#include "engine/sprite.h"
 #include "engine/world.h"
 #include "levels/scheme.h"
 #include "levels/sky/level.h"
@@ -13,12 +14,18 @@ namespace levels {
 
 using state::g;
 
-// Drifts right at its own pace for as long as the room lasts; not road.
+// Drifts right at its own pace; not road. Once wholly past the right edge it never comes
+// back, so it goes: kept, one more would pile up every few seconds for as long as the room
+// lasts.
 struct sky_cloud : engine::Entity {
     void on_create() override {
         frame_speed = 0;
         depth = 500;  // behind every road, in front of the backdrop
         motion(0, world().random().real(3.5, 6));
+    }
+    void on_step() override {
+        const double left = sprite() ? x - sprite()->origin_x * sx : x;
+        if (left > world().room().width) world().remove(*this);
     }
 };
 CRYSTAL_KIND(sky_cloud, engine::Entity, "spr_sky_cloud");

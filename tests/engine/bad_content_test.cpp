@@ -89,6 +89,23 @@ TEST(BadContent, FramesFarBeyondTheIntRangeStillDrawAFrame) {
     }
 }
 
+// A byte order mark that an editor put at the start of a table or a layout is not part of its
+// first line; a bad first line is still named by its own words, short and escaped.
+TEST(BadContent, AByteOrderMarkStartsNoLine) {
+    AssetDir dir;
+    const std::string bom = "\xEF\xBB\xBF";
+    dir.write("sprites/test.table", bom + test::sprite_table);
+    dir.write("paths/test.table", bom + test::path_table);
+    dir.write("rooms/room_a.room", bom + "counted 1 2 counter=3\n");
+    EXPECT_EQ(dir.load_error("room_a"), "");
+    dir.write("rooms/room_a.room", bom + "counted x\x01 2\n");
+    EXPECT_NE(dir.load_error("room_a").find("room_a.room:1: position 'x\\x01 2' is not two"),
+              std::string::npos)
+        << dir.load_error("room_a");
+    dir.write("rooms/room_a.room", "counted 1 2 " + std::string(100'000, 'v') + "\n");
+    EXPECT_LT(dir.load_error("room_a").size(), 300u);
+}
+
 // A layout in the shape of something that is not a file stops the load with its name; it
 // never passes for an empty room, and a FIFO never stalls the start.
 TEST(BadContent, LayoutThatIsNotAFileIsALoadError) {

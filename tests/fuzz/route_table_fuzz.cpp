@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::must(std::string(e.what()).starts_with("fuzz.table:"), "an error without its line");
         return 0;
     }
-    for (std::string_view line : engine::lines(text)) {
+    // Lines as the loader reads them: a byte order mark at the start is none of the first.
+    for (std::string_view line : engine::lines(engine::without_bom(text))) {
         const auto words = engine::words(line);
         if (words.empty()) continue;
         const engine::Path* path = table.find(words[0]);

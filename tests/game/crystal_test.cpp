@@ -332,8 +332,16 @@ TEST(Skins, RainbowcatKeepsAboutEightyTailPiecesAndStarBurstsEvery30Frames) {
     star.script("10 rdown\n");
     star.until(9);
     EXPECT_GT(star.crystal()->angle, 0) << "spinning form";
-    star.until(10 + 61);
-    EXPECT_EQ(test::count(star.s(), "star_texiao_1"), 3) << "bursts at 10, 40 and 70";
+    // A burst's sparks fall out of the field and go, so bursts are counted as they come.
+    std::vector<long> bursts;
+    int before = 0;
+    for (long f = 10; f <= 10 + 61; ++f) {
+        star.until(f);
+        const int now = test::count(star.s(), "star_texiao_1");
+        if (now > before) bursts.push_back(f);
+        before = now;
+    }
+    EXPECT_EQ(bursts, (std::vector<long>{10, 40, 70}));
 }
 
 struct SpawnCase {

@@ -386,31 +386,59 @@ TEST_F(Sky, EachBuildLeavesExactlyWhatAFreshBuildMakes) {
         }
 }
 
-TEST_F(Sky, BackgroundCloudsComeEvery20To240FramesAndStay) {
+// A cloud stays while any of it is in the sky and goes once wholly past the right edge, where
+// it would never be seen again.
+TEST_F(Sky, BackgroundCloudsComeEvery20To240FramesAndGoOncePastTheRightEdge) {
     start();
+    struct Seen {
+        double x, y, speed, left;
+    };
+    std::vector<Seen> before;
     std::vector<long> made;
-    int seen = 0;
+    int gone = 0;
     for (long f = s->frame_number(); f < 4000; ++f) {
         frames(1);
-        const auto clouds = w().each(test::kind("sky_cloud"));
-        ASSERT_GE(static_cast<int>(clouds.size()), seen) << "a cloud was removed";
-        if (static_cast<int>(clouds.size()) > seen) {
+        std::vector<Seen> now;
+        for (engine::Entity* c : w().each(test::kind("sky_cloud"))) {
+            ASSERT_NE(c->sprite(), nullptr);
+            const double left = c->x - c->sprite()->origin_x * c->sx;
+            now.push_back({c->x, c->y, c->speed(), left});
+            EXPECT_LE(left, 1280 + c->speed()) << "a cloud stays past the edge";
+        }
+        std::vector<bool> matched(now.size(), false);
+        for (const Seen& b : before) {
+            bool there = false;
+            for (std::size_t i = 0; i < now.size(); ++i)
+                if (now[i].y == b.y && std::abs(now[i].x - (b.x + b.speed)) < 1e-6)
+                    there = matched[i] = true;
+            if (b.left > 1280) {
+                EXPECT_FALSE(there) << "wholly past the edge at x " << b.x;
+                ++gone;
+            } else {
+                EXPECT_TRUE(there) << "a cloud in the sky went at x " << b.x;
+            }
+        }
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            if (matched[i]) continue;
             made.push_back(f);
-            const engine::Entity* c = clouds.back();
+            const engine::Entity* c = w().each(test::kind("sky_cloud"))[i];
             EXPECT_GE(c->speed(), 3.5);
             EXPECT_LE(c->speed(), 6);
             EXPECT_EQ(c->direction(), 0);
+            EXPECT_LE(c->x, -140);
             EXPECT_GE(c->y, 0);
             EXPECT_LE(c->y, 720);
             EXPECT_FALSE(c->is<play::road>());
         }
-        seen = static_cast<int>(clouds.size());
+        before = std::move(now);
     }
     ASSERT_GE(made.size(), 10u);
     for (std::size_t i = 1; i < made.size(); ++i) {
         EXPECT_GE(made[i] - made[i - 1], 20);
         EXPECT_LE(made[i] - made[i - 1], 240);
     }
+    EXPECT_GE(gone, 10);
+    EXPECT_LE(before.size(), 10u) << "clouds pile up";
 }
 
 TEST_F(Sky, TheApproachRoomTakesTheBubbleAwayAndLeadsIntoTheScreens) {
@@ -445,7 +473,7 @@ TEST_F(Sky, StartingInALevelRoomStartsARunOfThatLevel) {
     g().diamond_get = 1;
     g().fuhuo = 3;
     g().save = 5;
-    app::start_game_in_room(w(), "room_level_sky_1");
+    app::start_game(w(), "room_level_sky_1");
     frames(1);
     EXPECT_EQ(w().room().name, "room_level_sky_1");
     EXPECT_EQ(g().lech, 7);
@@ -453,7 +481,7 @@ TEST_F(Sky, StartingInALevelRoomStartsARunOfThatLevel) {
     EXPECT_EQ(g().fuhuo, 0);
     EXPECT_EQ(g().save, 0);
     EXPECT_EQ(*g().find("sky"), 1) << "the progress file was read";
-    EXPECT_THROW(app::start_game_in_room(w(), "room_no_such"), std::invalid_argument);
+    EXPECT_THROW(app::start_game(w(), "room_no_such"), std::invalid_argument);
 }
 
 }  // namespace

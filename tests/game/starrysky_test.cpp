@@ -450,7 +450,7 @@ TEST_F(Starrysky, EnteringByTheFirstRoomStartsARunThatRestartsInTheApproach) {
     g().lech = 1;
     g().diamond_get = 1;
     g().fuhuo = 3;
-    app::start_game_in_room(w(), "room_level_starrysky_1");
+    app::start_game(w(), "room_level_starrysky_1");
     frames(1);
     EXPECT_EQ(w().room().name, "room_level_starrysky_1");
     EXPECT_EQ(g().lech, 8);

@@ -235,7 +235,7 @@ TEST_F(ProgressStoreTest, UnwritableSaveDirectoryKeepsTheGameGoing) {
         });
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(lines_of(err).size(), 1u) << err;
-        EXPECT_NE(err.find("memory"), std::string::npos) << err;
+        EXPECT_NE(err.find("the next save tries again"), std::string::npos) << err;
         for (const auto& v : state::named_values()) {
             EXPECT_EQ(gs[v.value], before[v.value]) << v.name;
         }

@@ -73,7 +73,12 @@ Sim::Sim(const Options& options) : options_(options), watch_(options.nudge_x, op
         state::set_replay_dir(options.record_replays ? save_dir_ : std::string());
         state::replay_store().set_content(content);
         app::start_game(*world_, options.room, [&] {
-            for (auto& [name, value] : options.sets) *state::g().find(name) = value;
+            for (auto& [name, value] : options.sets) {
+                double* v = state::g().find(name);
+                if (!v)
+                    throw OptionError("--set: no game-state value named " + engine::quote(name));
+                *v = value;
+            }
         });
         set_script({});
     } catch (...) {

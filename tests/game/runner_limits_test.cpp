@@ -243,4 +243,20 @@ TEST(RunnerLimits, TheTemporarySaveFolderGoesWithTheRun) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp), {}), 0);
 }
 
+// Options made in code (a replay's or a route's start) may name a value no game state has: the
+// run refuses to start and leaves no folder behind, where it once wrote through a null pointer.
+TEST(RunnerLimits, AStartValueWithNoSuchNameIsRefused) {
+    test::SaveDir dir;
+    sim::Options o;
+    o.save_dir = dir.path;
+    o.room = "room_settings";
+    o.sets = {{"no_such_value", 1}};
+    try {
+        sim::Sim s(o);
+        ADD_FAILURE() << "the run started";
+    } catch (const sim::OptionError& e) {
+        EXPECT_NE(std::string(e.what()).find("no_such_value"), std::string::npos) << e.what();
+    }
+}
+
 }  // namespace

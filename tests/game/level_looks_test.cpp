@@ -15,6 +15,7 @@
 #include "play/crystal.h"
 #include "play/practice.h"
 #include "play/road.h"
+#include "tests/game/screen_shots.h"
 #include "tests/game/sim_fixture.h"
 #include "tests/platform/pictures.h"
 
@@ -22,17 +23,8 @@ namespace {
 
 using engine::Rgb;
 
-pictures::Image shot(sim::Sim& s, const std::string& name) {
-    const std::string dir = std::string(CRYSTAL_BIN_DIR) + "/test-output/game";
-    std::filesystem::create_directories(dir);
-    const std::string png = dir + "/" + name + ".png";
-    EXPECT_TRUE(s.screenshot(png));
-    return pictures::load_png(png);
-}
-
-int brightness(Rgb c) {
-    return c.r + c.g + c.b;
-}
+using test::brightness;
+using test::shot;
 
 double luminance(Rgb c) {
     auto lin = [](std::uint8_t v) {

@@ -12,6 +12,7 @@
 #include "engine/sprite.h"
 #include "play/crystal.h"
 #include "play/death.h"
+#include "tests/game/screen_shots.h"
 #include "tests/game/sim_fixture.h"
 #include "tests/platform/pictures.h"
 
@@ -19,17 +20,8 @@ namespace {
 
 using engine::Rgb;
 
-pictures::Image shot(sim::Sim& s, const std::string& name) {
-    const std::string dir = std::string(CRYSTAL_BIN_DIR) + "/test-output/game";
-    std::filesystem::create_directories(dir);
-    const std::string png = dir + "/" + name + ".png";
-    EXPECT_TRUE(s.screenshot(png));
-    return pictures::load_png(png);
-}
-
-int brightness(Rgb c) {
-    return c.r + c.g + c.b;
-}
+using test::brightness;
+using test::shot;
 
 // The hook of the tutorial's second room is three pieces: a column (145..325, 20..540) between
 // a top bar (325..1005, 20..170) and a bottom bar (145..785, 540..690).

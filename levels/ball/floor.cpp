@@ -57,8 +57,7 @@ struct burst_tile : floor_tile {
         if (!on_field()) return;
         const double age = static_cast<double>(world().frame_count() - born);
         d.sprite(engine::SpriteDraw{sprite(), drawn_frame(), x, y, sx, sy, angle,
-                                    alpha * std::min(1.0, (age + 1) / (fade_in_frames + 1)),
-                                    tint});
+                                    alpha * std::min(1.0, (age + 1) / (fade_in_frames + 1)), tint});
     }
 };
 

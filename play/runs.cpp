@@ -5,6 +5,7 @@
 
 #include "engine/assets.h"
 #include "engine/kind.h"
+#include "play/crystal.h"
 #include "play/level.h"
 #include "play/recorded_route.h"
 #include "state/audio.h"
@@ -12,6 +13,10 @@
 #include "state/replay_store.h"
 
 namespace play {
+
+// The results panel (play/completion.cpp) and the ghost (play/ghost.cpp), named by type.
+struct tongguan;
+struct game_ghost;
 
 namespace {
 
@@ -51,13 +56,11 @@ double course_progress() {
 }
 
 bool results_shown(const engine::World& w) {
-    static const engine::KindInfo* panel = engine::Kinds::find("tongguan");
-    return panel && w.first(*panel) != nullptr;
+    return w.first(engine::kind_info<tongguan>()) != nullptr;
 }
 
 const engine::KindInfo* crystal_kind() {
-    static const engine::KindInfo* k = engine::Kinds::find("game_crystal");
-    return k;
+    return &engine::kind_info<game_crystal>();
 }
 
 std::optional<engine::Key> key_at(std::size_t i) {
@@ -202,8 +205,7 @@ void Runs::after_frame(engine::World& w) {
     // A room just entered gets the best run's ghost, beneath everything of the crystal's.
     const bool entered = !rp.rooms.empty() && rp.rooms.back().frame == frame_;
     if (entered && state::replay_store().ghost() && state::replay_store().best(rp.run))
-        if (const engine::KindInfo* g = engine::Kinds::find("game_ghost"))
-            w.create(*g, -1000, -1000);
+        w.create(engine::kind_info<game_ghost>(), -1000, -1000);
     ++frame_;
     if (watch_last_asked_) {
         watch_last_asked_ = false;

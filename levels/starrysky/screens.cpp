@@ -111,8 +111,8 @@ const std::vector<MazeItem>& screen_3() {
         exit_to(2, 560, 320),
         exit_to(0, 640, 520),
         // Narrow, so that a crystal touching it stands over the secret screen's column; tall,
-        // so that a crystal a few pixels off the way up the small top piece touches it too.
-        exit_to(6, 760, -19).scaled(0.3, 1.5).unseen(),
+        // down into the small top piece, so that a crystal 6 px off the way up it touches it too.
+        exit_to(6, 760, -19).scaled(0.3, 2.5).unseen(),
         bubble_exit_to(4, 400, 520),
         put<pickup>(880, 280),
         put<remover>(800, 680),

@@ -93,7 +93,7 @@ def board(pilot, bars, rest, slack=3, m=5, limit=900, speed=6):
     that bar in to the hub; every step stays on the bar or on `rest` also `slack` frames early
     or late."""
     for _ in range(limit):
-        f = pilot.frame + 1
+        f = pilot.frame + 2  # the frame the crystal reaches the next step (a frame after the pointer)
         x, y = pilot.pos
         for b in bars:
             u, v = b.local(f, x, y)
@@ -118,7 +118,7 @@ def leave(pilot, bars, target, aim, reach, slack=3, m=5, speed=6, limit=900):
     and walks on to aim."""
     inner = shrink(target, m)
     for _ in range(limit):
-        f = pilot.frame + 1
+        f = pilot.frame + 2  # the frame the crystal reaches the next step (a frame after the pointer)
         for b in bars:
             for sign in (1, -1):
                 path, u = [], 0.0
@@ -293,7 +293,7 @@ def dark_2_2(c, lines, R, press):
 def dark_2_3(c, lines, R, press):
     ds = c.dry(lines, R, 1500, ['road_origin_3', 'road_origin_4', 'road_origin_2_1'])
     B = tracked(rect_track(ds, 'road_origin_3', 0, 100, 100))
-    bars = turning_bar(860, 260, turning(ds, 'road_origin_4'))
+    bars = turning_bar(860, 270, turning(ds, 'road_origin_4'))
     sats = pulse_roads(ds)
     A, C = static(200, 540, 160, 120), static(260, 60, 600, 100)
     E, F = rect(800, 380, 120, 130), rect(800, 510, 140, 130)
@@ -305,8 +305,9 @@ def dark_2_3(c, lines, R, press):
     cl.cross(B, C)
     cl.vmax = 8
     cl.ride(C, 80, aim=lambda f: (845, 145))
-    board(p, bars, C(0))
-    leave(p, bars, E, (860, 440), reach=146)
+    # on and off the bar where it holds 5 frames early and late
+    board(p, bars, C(0), slack=5, m=0)
+    leave(p, bars, E, (860, 440), reach=146, slack=5, m=0)
     walk(p, [(910, 575)], [E, F])
     roads = lambda f: [F, core, pad] + sats.get(f, [])
     safe_move(p, (1000, 575), roads, speed=7)
@@ -333,8 +334,9 @@ def dark_2_4(c, lines, R, press):
     cl.cross(Rt, E)
     cl.cross(E, T)
     cl.ride(T, 60, aim=lambda f: (790, 140))
-    board(p, bars, T(0))
-    leave(p, bars, island, (640, 360), reach=146)
+    # on and off the bar where it holds 5 frames early and late
+    board(p, bars, T(0), slack=5, m=0)
+    leave(p, bars, island, (640, 360), reach=146, slack=5, m=0)
     p.stay(5)
     return p
 

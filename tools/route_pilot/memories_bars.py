@@ -110,12 +110,17 @@ def plan(route, nth):
         t = next_time(angle[(bar_x, 60)], probe, 0, start + f + 1 + 10 + 1)
         g = frame_for(t, 10)
         pointer_x += 160
-        out.append(f"{g} glide {pointer_x} {pointer_y} 20")
+        if bar_x == 620:
+            # the last pass bends down at the switch's middle (the pad's, 20 px below the row), so
+            # that a crystal a few pixels off its line touches the switch on the same frame
+            out += [f"{g} glide {pointer_x - 32} {pointer_y} 16", f"{g + 16} glide {pointer_x} {pointer_y + 20} 5"]
+        else:
+            out.append(f"{g} glide {pointer_x} {pointer_y} 20")
         f = g + 20
-    # the switch (radius 16) is touched 18 steps into the last pass; then down onto the pad's
-    # middle, where the next phase's lines start, the pointer where they expect it
+    # the switch (radius 16) is touched 18 steps into the last pass, the crystal on the pad's
+    # middle, where the next phase's lines start; the pointer pressed again where they expect it
     touch = f - 2
-    out += [f"{f + 3} up", f"{f + 4} move 720 349", f"{f + 5} down", f"{f + 6} glide 720 369 4"]
+    out += [f"{f + 3} up", f"{f + 4} move 720 369", f"{f + 5} down"]
     out.append(f"{END} on frame {touch}")
     delay = touch - old_end
     later = []

@@ -3,6 +3,7 @@ level with a pilot that reads the pieces' motion from a dry run of the route so 
 
 Run from the repository root after building: CRYSTAL_SIM=build/crystal-sim python3
 tools/route_pilot/origin.py"""
+import math
 import os
 import sys
 
@@ -67,12 +68,39 @@ def room2_to_key(B, press):
     c.cross(C, B)
     c.ride(B, 1)
     c.cross(B, A)
-    c.ride(A, 25, aim=lambda f: (330, 610))
+    # on the key, and away as the elevator comes down to meet the crystal
+    c.ride(A, 9, aim=lambda f: (330, 610))
     return p, c
+
+def turn_after(B, f, lowest):
+    """The first frame from f on at which the elevator B stops at the bottom (or the top)."""
+    y = lambda g: B(g)[1]
+    while not (y(f) >= y(f - 1) and y(f) > y(f + 1)) if lowest else not (y(f) <= y(f - 1) and y(f) < y(f + 1)):
+        f += 1
+    return f
+
+def board_at_bottom(p, c, A, B, x):
+    """Waits on A at the middle of the elevator's lowest place, boards it as it turns and rides
+    its middle up to the top: a hand early or late by a few frames is still well inside it."""
+    f = p.frame + 1
+    while True:
+        t = turn_after(B, f, True)
+        b = B(t)
+        spot = (x, (b[1] + b[3]) / 2)
+        if p.frame + math.ceil(math.hypot(spot[0] - p.pos[0], spot[1] - p.pos[1]) / 6) <= t:
+            break
+        f = t + 1
+    assert inside(shrink(A(t), c.m), *spot)
+    p.go(*spot, speed=6)
+    if p.frame > t:
+        raise RuntimeError('too late for the elevator')
+    p.stay(t - p.frame)
+    top = turn_after(B, t + 1, False)
+    c.ride(B, top - p.frame)
 
 def room2_rest(p, c, B, F, m1, m2):
     mons = [m1, m2]
-    c.cross(A, B)
+    board_at_bottom(p, c, A, B, 318)
     c.cross(B, C)
     c.ride(C, 30, aim=lambda f: (395, 105))
     dash(p, (560, 105), mons, speed=8)
@@ -129,7 +157,8 @@ def room4(lines, R, press):
     M1 = tracked(rect_track(ds, 'road_origin_5', 0, 100, 100))
     M2 = tracked(rect_track(ds, 'road_origin_5', 1, 100, 100))
     W = tracked(rect_track(ds, 'road_origin_6', 0, 100, 100))
-    sp = Spinner(460, 560, {d['frame']: ents(d, 'road_origin_4')[0]['angle'] for d in ds})
+    # the bar's box is 150 by 32 each side of its hub; the ride on it holds 5 frames early or late
+    sp = Spinner(470, 560, {d['frame']: ents(d, 'road_origin_4')[0]['angle'] for d in ds}, hw=32)
     S, L, T = static(590, 540, 100, 120), static(230, 310, 120, 100), static(580, 60, 120, 100)
     Rt, Ctr = static(930, 310, 120, 100), static(580, 310, 120, 100)
     pad, bridge = static(250, 410, 100, 150), static(590, 410, 100, 130)
@@ -151,8 +180,8 @@ def room4(lines, R, press):
     c.m = 8  # the pad stands still: its edge is safe
     c.ride(pad, 25, aim=lambda f: (342, 552))
     c.m = 22
-    spin_onto(p, sp, pad(0))
-    spin_out(p, sp, S(0), (630, 590))
+    spin_onto(p, sp, pad(0), slack=5, hold=0)
+    spin_out(p, sp, S(0), (630, 590), slack=5, hold=0)
     c.ride(S, 20, aim=lambda f: (640, 560))
     c.cross(S, bridge)
     c.cross(bridge, Ctr)

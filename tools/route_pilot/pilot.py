@@ -270,26 +270,32 @@ class Spinner:
         u, v = self.local(f, x, y)
         return abs(u) <= self.hl - m and abs(v) <= self.hw - m
 
-def spin_onto(pilot, sp, rest_rect, limit=600, m=8):
+def spin_onto(pilot, sp, rest_rect, limit=600, m=8, slack=3, hold=0):
     """Waits at its spot on rest_rect until the bar lies under it, then rides the bar in to
-    the hub."""
+    the hub: every place of the ride off rest_rect lies on the bar also `slack` frames early
+    or late, `hold` pixels inside its edge."""
     for _ in range(limit):
         f = pilot.frame + 1
         x, y = pilot.pos
         # the bar must stay under the spot for a few frames
         if all(sp.on(f + k, x, y, m) for k in range(-3, 4)):
             u, v = sp.local(f, x, y)
+            path, g = [], f
             while abs(u) > 1 or abs(v) > 1:
-                f = pilot.frame + 1
                 du = -math.copysign(min(6, abs(u)), u)
                 dv = -math.copysign(min(6, abs(v)), v)
                 u, v = u + du, v + dv
-                pilot.step_to(*sp.world(f, u, v))
-            return pilot.frame
+                path.append(sp.world(g, u, v))
+                g += 1
+            if all(inside(rest_rect, *q) or all(sp.on(f + k + s, *q, hold) for s in range(-slack, slack + 1))
+                   for k, q in enumerate(path)):
+                for q in path:
+                    pilot.step_to(*q)
+                return pilot.frame
         pilot.stay(1)
     raise RuntimeError("bar never came")
 
-def spin_out(pilot, sp, target_rect, aim, speed=7, limit=600, m=24):
+def spin_out(pilot, sp, target_rect, aim, speed=7, limit=600, m=24, slack=3, hold=8):
     """From the hub: waits, then runs out along whichever arm will lie over target_rect when it
     gets there, and steps off to aim inside target_rect."""
     for _ in range(limit):
@@ -311,8 +317,8 @@ def spin_out(pilot, sp, target_rect, aim, speed=7, limit=600, m=24):
             if ok:
                 ok2 = True
                 for k, (x, y) in enumerate(path):
-                    for s in range(-3, 4):
-                        if not (sp.on(f + k + s, x, y, 8) or inside(shrink(target_rect, 6), x, y)):
+                    for s in range(-slack, slack + 1):
+                        if not (sp.on(f + k + s, x, y, hold) or inside(shrink(target_rect, 6), x, y)):
                             ok2 = False
                 if ok2:
                     for q in path:

@@ -24,7 +24,7 @@ MARKERS = {'next_starrysky', 'next_starrysky_paopao', 'next_speed', 'next_speed_
 KINDS = sorted(BOXES | CROSSES | CLOUDS | MARKERS)
 MARGIN = 7    # how far inside the road the crystal's centre keeps
 SLACK = 2     # frames early and late that every step must also hold
-DEEPER = 9    # how far past its first touch the crystal goes into an exit
+DEEPER = 15   # how far past its first touch the crystal goes into an exit
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROUTES = os.path.join(HERE, '..', '..', 'tests', 'routes')
 
@@ -216,6 +216,9 @@ class Plan:
         if f not in self.view:
             self.refresh()
         near = [e for e in self.view[f] if e['kind'] in MARKERS]
+        if not near:  # a view read before the exit stood there
+            self.refresh()
+            near = [e for e in self.view[f] if e['kind'] in MARKERS]
         self.go(x, y)
         if near:
             m = min(near, key=lambda e: math.hypot(e['x'] - x, e['y'] - y))
@@ -287,7 +290,7 @@ def s1_down_to_the_bottom_row(plan):
 
 
 def s1_bubble_to_2(plan):
-    plan.go(560, 540)           # the bubble
+    plan.go(560, 520)           # the bubble's middle
     plan.bubble = True
     plan.path([(560, 600), (860, 600)])
     plan.exit_at(860, 547)
@@ -329,7 +332,7 @@ def s2_key_1_and_back_to_0(plan):
     plan.path([(585, 110)])
     plan.wait_go(*cross(plan.next_frame()), speed=8)
     plan.wait_go(815, 110, speed=8)
-    plan.path([(920, 110), (920, 298)])
+    plan.path([(920, 110), (920, 320)])  # key 1's middle
     # and back the same way, down both bridges to the way out
     plan.path([(920, 110), (815, 110)])
     plan.wait_go(*cross(plan.next_frame()), speed=8)
@@ -350,7 +353,7 @@ def s0_again_to_1(plan):
 
 def s1_bubble_to_3(plan):
     # the lock has gone with key 1: up the column in the bubble and over the cloud
-    plan.go(560, 540)
+    plan.go(560, 520)  # the bubble's middle
     plan.bubble = True
     plan.path([(560, 385), (480, 380)])
     plan.exit_at(423, 365)
@@ -412,9 +415,10 @@ def end_on_3(plan):
 
 
 def secret(plan):
-    # up the little piece over the end, where the hidden exit waits
-    plan.path([(850, 60), (785, 52), (772, 20)])
-    plan.exit_at(762, 9)
+    # up the little piece over the end, clear of the end marker, and straight up under the
+    # hidden exit's middle, so that a crystal a few pixels to either side touches it too
+    plan.path([(850, 60), (815, 50), (786, 50), (786, 30), (760, 25)])
+    plan.exit_at(760, 9)
     plan.expect('road_starrysky_1', 1)
     plan.path([(790, 40), (800, 80), (800, 355), (800, 620)])
     plan.exit_at(800, 648)

@@ -300,14 +300,7 @@ void Renderer::begin(const engine::DrawList& list) {
     l.last_prints.resize(n);
     for (std::size_t i = 0; i < n; ++i) l.last_prints[i] = prepared_[i].print;
 
-    // Onto a back buffer that keeps the last frame only changed parts are drawn, mostly small:
-    // a field-sized layer would cost more memory than the little drawing it saves there.
-    if (onto_last_ && l.texture) {
-        SDL_DestroyTexture(l.texture);
-        l.texture = nullptr;
-        l.valid = false;
-    }
-    const bool usable = layer_cache_ && !onto_last_ && field_is_whole_pixels();
+    const bool usable = layer_cache_ && field_is_whole_pixels();
     bool hit = usable && l.valid && l.from == from && l.covered == covered &&
                l.background == list.background && from + l.commands.size() <= n &&
                std::equal(l.commands.begin(), l.commands.end(),
@@ -477,7 +470,6 @@ void Renderer::set_field_target(bool on) {
 }
 
 void Renderer::draw(const engine::DrawList& list) {
-    onto_last_ = false;
     const bool field = begin_field();
     begin(list);
     draw_all(list);
@@ -497,7 +489,6 @@ const std::vector<FieldRect>& Renderer::draw_changes(const engine::DrawList& lis
     const bool had = has_drawn_ && !software_ && drawn_background_ == list.background;
     std::vector<DrawnBox> before;
     if (had) before.swap(drawn_);
-    onto_last_ = !software_;
     const bool field = begin_field();
     begin(list);
     remember_drawn(list);

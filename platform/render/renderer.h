@@ -142,8 +142,6 @@ class Renderer {
     bool turned_rasters_ = true;
     bool field_target_ = true;
     bool ahead_ = false;
-    // This frame is drawn by draw_changes onto a GL back buffer: no kept layer is made.
-    bool onto_last_ = false;
     std::string sprite_dir_;
     // The sprite tables, each one family of pictures asked for ahead together.
     std::vector<engine::SpriteTable> families_;

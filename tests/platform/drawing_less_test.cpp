@@ -293,7 +293,7 @@ TEST_P(KeptLayer, DrawsEveryFrameAsDrawingAllWould) {
 }
 
 // Drawing only the changed parts onto what the last frame left must leave every pixel as
-// drawing the whole frame afresh does, cover and all, with no kept layer.
+// drawing the whole frame afresh does, kept layer, cover and all.
 TEST_P(KeptLayer, DrawingOnlyTheChangesLeavesWhatDrawingAllWould) {
     const Scene& scene = GetParam();
     GlCanvas parts(dir.path()), fresh(dir.path());
@@ -305,9 +305,6 @@ TEST_P(KeptLayer, DrawingOnlyTheChangesLeavesWhatDrawingAllWould) {
         const auto& changed = parts.renderer->draw_changes(list);
         fresh.renderer->draw(list);
         EXPECT_EQ(first_difference(parts.pixels(), fresh.pixels()), "") << "frame " << f;
-        // The back buffer holds the last frame: no field-sized layer is kept beside it.
-        EXPECT_EQ(parts.renderer->last_frame().kept, 0) << "frame " << f;
-        EXPECT_FALSE(parts.renderer->last_frame().composed) << "frame " << f;
         if (f == 0) {
             EXPECT_EQ(changed.size(), 1u) << "a first frame is drawn whole";
         }

@@ -22,9 +22,6 @@
 #include "platform/sdl/frame_clock.h"
 #include "platform/sdl/partial_present.h"
 #include "platform/sdl/touch.h"
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #ifdef __EMSCRIPTEN__
 #include "platform/web/browser_loop.h"
 #include "platform/web/streamed_file.h"
@@ -32,16 +29,6 @@
 
 namespace platform {
 namespace {
-
-#ifdef __GLIBC__
-// Pictures' pixels are made and let go in blocks of megabytes (rasters, surfaces, the GL
-// driver's textures). By default glibc raises its threshold for giving a block a mapping of its
-// own to the largest block freed, after which such blocks come from the heap and stay resident
-// there once freed; a fixed threshold gives them back. Set before main, ahead of SDL's and the
-// driver's first blocks; a value set in the environment wins.
-[[maybe_unused]] const bool blocks_given_back =
-    std::getenv("MALLOC_MMAP_THRESHOLD_") || mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1;
-#endif
 
 constexpr const char* window_title = "水晶之路";
 

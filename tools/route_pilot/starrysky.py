@@ -255,7 +255,10 @@ def room1(plan):
     plan.wait_go(900, 120, speed=8, slack=0)
     plan.go(930, 80, speed=6)
     plan.trail([(1180, 80)])
-    plan.go(1200, 88, speed=6)
+    # into the gate and still before the next room's crystal takes the drag: a crystal set off
+    # its line reaches the gate a frame sooner or later, and pointer travel after the room
+    # changes would carry on into the next room on top of the offset
+    plan.go(1192, 85, speed=7)
     ds = run(plan.lines(), plan.p.frame + 60, dumps=range(plan.p.frame, plan.p.frame + 60),
              room=ROOM1, sets=SETS)
     for d in ds:
@@ -415,9 +418,10 @@ def end_on_3(plan):
 
 
 def secret(plan):
-    # up the little piece over the end, clear of the end marker, and straight up under the
-    # hidden exit's middle, so that a crystal a few pixels to either side touches it too
-    plan.path([(850, 60), (815, 50), (786, 50), (786, 30), (760, 25)])
+    # up the little piece over the end near its right edge, clear of the end marker also for a
+    # crystal set off to the left or below, and straight up under the hidden exit's middle, so
+    # that a crystal a few pixels to either side touches it too
+    plan.path([(850, 60), (815, 50), (790, 50), (790, 30), (760, 25)])
     plan.exit_at(760, 9)
     plan.expect('road_starrysky_1', 1)
     plan.path([(790, 40), (800, 80), (800, 355), (800, 620)])

@@ -152,11 +152,13 @@ def testsprite_frame_ms(env, count, seconds, picture):
     return 1000.0 / statistics.median(fps)
 
 
-def start_xvfb():
+def start_xvfb(width=1920, height=1080):
+    """An X server on a display it picks itself, and that display's name."""
     read, write = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1920x1080x24",
-                             "-nolisten", "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL, start_new_session=True)
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0",
+                             f"{width}x{height}x24", "-nolisten", "tcp"], pass_fds=(write,),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                            start_new_session=True)
     os.close(write)
     with os.fdopen(read) as f:
         display = f.readline().strip()

@@ -18,20 +18,7 @@ import subprocess
 import sys
 import tempfile
 
-
-def start_xvfb(width, height):
-    read, write = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0",
-                             f"{width}x{height}x24", "-nolisten", "tcp"], pass_fds=(write,),
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                            start_new_session=True)
-    os.close(write)
-    with os.fdopen(read) as f:
-        display = f.readline().strip()
-    if not display:
-        xvfb.kill()
-        raise RuntimeError("Xvfb did not start")
-    return xvfb, ":" + display
+from compare import start_xvfb
 
 
 def run(program, routes, env, fullscreen, ahead=True):
